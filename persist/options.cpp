@@ -1,0 +1,118 @@
+#include "persist/options.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "game/game_state.h"
+#include "platform/paths.h"
+
+static const char* const optionsFile = "demo_data\\Options.dat";
+
+// Reads numbers the way scanf's "%i" does: white space, a sign, then 0x for hexadecimal or a
+// leading 0 for octal. A value that cannot be read stops every later read, as a failed scanf
+// leaves the bad text in place. Values beyond int saturate instead of wrapping.
+struct NumberReader {
+    FILE* f;
+    bool stuck = false;
+
+    int Peek() {
+        int c = fgetc(f);
+        if (c != EOF) ungetc(c, f);
+        return c;
+    }
+
+    bool Read(int32_t* out) {
+        if (stuck) return false;
+        int c;
+        while ((c = fgetc(f)) != EOF && isspace(c)) {}
+        bool negative = false;
+        if (c == '+' || c == '-') {
+            negative = c == '-';
+            c = fgetc(f);
+        }
+        int base = 10;
+        bool any = false;
+        if (c == '0') {
+            any = true;
+            int n = Peek();
+            if (n == 'x' || n == 'X') {
+                fgetc(f);
+                if (!isxdigit(Peek())) {
+                    stuck = true;
+                    return false;
+                }
+                base = 16;
+                any = false;
+            } else {
+                base = 8;
+            }
+            c = fgetc(f);
+        }
+        long long value = 0;
+        for (;; c = fgetc(f)) {
+            int digit;
+            if (c >= '0' && c <= '9') digit = c - '0';
+            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            else break;
+            if (digit >= base) break;
+            any = true;
+            if (value < (long long)INT_MAX + 1) value = value * base + digit;
+        }
+        if (c != EOF) ungetc(c, f);
+        if (!any) {
+            stuck = true;
+            return false;
+        }
+        if (negative) value = -value;
+        if (value > INT_MAX) value = INT_MAX;
+        if (value < INT_MIN) value = INT_MIN;
+        *out = (int32_t)value;
+        return true;
+    }
+};
+
+bool LoadOptionsFrom(const char* path) {
+    FILE* f = fopen(path, "r");
+    if (!f) return false;
+    NumberReader in{f};
+    in.Read(&game.screenWidth);
+    in.Read(&game.screenHeight);
+    in.Read(&game.particleLevel);
+    int32_t flag = 0;
+    in.Read(&flag);
+    game.optionFlag = flag != 0;
+    in.Read(&flag);
+    game.renderBackground = flag != 0;
+    fclose(f);
+    return game.screenWidth >= MinScreenSize && game.screenWidth <= MaxScreenSize &&
+           game.screenHeight >= MinScreenSize && game.screenHeight <= MaxScreenSize &&
+           game.particleLevel >= MinParticleLevel && game.particleLevel <= MaxParticleLevel;
+}
+
+bool SaveOptionsTo(const char* path) {
+    std::string temp = std::string(path) + ".tmp";
+    FILE* f = fopen(temp.c_str(), "w");
+    if (!f) return false;
+    fprintf(f, "%i\n%i\n%i\n%s\n%s\nEOF\n", game.screenWidth, game.screenHeight, game.particleLevel,
+            game.optionFlag ? "1" : "0", game.renderBackground ? "1" : "0");
+    bool ok = fflush(f) == 0 && fsync(fileno(f)) == 0;
+    ok = fclose(f) == 0 && ok;
+    if (!ok || rename(temp.c_str(), path) != 0) {
+        remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool LoadOptions() { return LoadOptionsFrom(NativePath(optionsFile).c_str()); }
+
+bool SaveOptions() {
+    if (!SaveOptionsTo(NativePath(optionsFile).c_str())) return false;
+    // The particle list is rebuilt here with the new level once the particle system exists.
+    return true;
+}

@@ -1,0 +1,578 @@
+#include "platform/d3d9.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstdio>
+#include <cstring>
+
+DWORD FloatBits(float f) {
+    DWORD d;
+    memcpy(&d, &f, 4);
+    return d;
+}
+
+float BitsFloat(DWORD bits) {
+    float f;
+    memcpy(&f, &bits, 4);
+    return f;
+}
+
+UINT FvfStride(DWORD fvf) {
+    UINT s = 0;
+    if (fvf & D3DFVF_XYZ) s += 12;
+    if (fvf & D3DFVF_NORMAL) s += 12;
+    if (fvf & D3DFVF_DIFFUSE) s += 4;
+    if (fvf & D3DFVF_TEX1) s += 8;
+    return s;
+}
+
+// --- GL entry points beyond 1.1, looked up at device creation ---
+typedef void (*ProvokingVertexFn)(GLenum);
+static ProvokingVertexFn glProvokingVertexFn;
+
+// --- textures and vertex buffers ---
+ULONG IDirect3DTexture9::Release() {
+    if (glName) glDeleteTextures(1, &glName);
+    delete this;
+    return 0;
+}
+
+HRESULT IDirect3DVertexBuffer9::Lock(UINT offset, UINT size, void** data, DWORD) {
+    if (!data || offset > memory.size()) return D3DERR_INVALIDCALL;
+    if (size && offset + size > memory.size()) return D3DERR_INVALIDCALL;
+    *data = memory.data() + offset;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DVertexBuffer9::Unlock() { return D3D_OK; }
+
+ULONG IDirect3DVertexBuffer9::Release() {
+    delete this;
+    return 0;
+}
+
+// --- the Direct3D object ---
+IDirect3D9* Direct3DCreate9(UINT sdkVersion) {
+    if (sdkVersion != D3D_SDK_VERSION) return nullptr;
+    return new IDirect3D9{};
+}
+
+ULONG IDirect3D9::Release() {
+    delete this;
+    return 0;
+}
+
+static GLenum GlCompare(DWORD f) {
+    switch (f) {
+    case D3DCMP_NEVER: return GL_NEVER;
+    case D3DCMP_LESS: return GL_LESS;
+    case D3DCMP_EQUAL: return GL_EQUAL;
+    case D3DCMP_LESSEQUAL: return GL_LEQUAL;
+    case D3DCMP_GREATER: return GL_GREATER;
+    case D3DCMP_NOTEQUAL: return GL_NOTEQUAL;
+    case D3DCMP_GREATEREQUAL: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+    }
+}
+
+static GLenum GlBlend(DWORD b) {
+    switch (b) {
+    case D3DBLEND_ZERO: return GL_ZERO;
+    case D3DBLEND_SRCCOLOR: return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA: return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case D3DBLEND_DESTALPHA: return GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR: return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    default: return GL_ONE;
+    }
+}
+
+static void GlColour(D3DCOLOR c, GLfloat out[4]) {
+    out[0] = ((c >> 16) & 0xFF) / 255.0f;
+    out[1] = ((c >> 8) & 0xFF) / 255.0f;
+    out[2] = (c & 0xFF) / 255.0f;
+    out[3] = ((c >> 24) & 0xFF) / 255.0f;
+}
+
+static void SetEnabled(GLenum cap, bool on) {
+    if (on) glEnable(cap);
+    else glDisable(cap);
+}
+
+// Material and light colours depend on the specular switch, so they are re-sent with it.
+static void ApplyMaterial(const IDirect3DDevice9* d) {
+    const D3DMATERIAL9& m = d->material;
+    const GLfloat zero[4] = {0, 0, 0, 0};
+    bool spec = d->renderState[D3DRS_SPECULARENABLE] != 0;
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m.Diffuse.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.Ambient.r);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec ? &m.Specular.r : zero);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m.Emissive.r);
+    float power = m.Power < 0 ? 0 : (m.Power > 128 ? 128 : m.Power);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, power);
+}
+
+static void ApplyLightColours(const IDirect3DDevice9* d, DWORD i) {
+    const D3DLIGHT9& l = d->light[i];
+    const GLfloat zero[4] = {0, 0, 0, 0};
+    GLenum gl = GL_LIGHT0 + i;
+    glLightfv(gl, GL_DIFFUSE, &l.Diffuse.r);
+    glLightfv(gl, GL_AMBIENT, &l.Ambient.r);
+    glLightfv(gl, GL_SPECULAR, d->renderState[D3DRS_SPECULARENABLE] ? &l.Specular.r : zero);
+    if (l.Type == D3DLIGHT_DIRECTIONAL) {
+        glLightf(gl, GL_CONSTANT_ATTENUATION, 1);
+        glLightf(gl, GL_LINEAR_ATTENUATION, 0);
+        glLightf(gl, GL_QUADRATIC_ATTENUATION, 0);
+        glLightf(gl, GL_SPOT_CUTOFF, 180);
+    } else {
+        glLightf(gl, GL_CONSTANT_ATTENUATION, l.Attenuation0);
+        glLightf(gl, GL_LINEAR_ATTENUATION, l.Attenuation1);
+        glLightf(gl, GL_QUADRATIC_ATTENUATION, l.Attenuation2);
+        glLightf(gl, GL_SPOT_CUTOFF, l.Type == D3DLIGHT_SPOT ? l.Phi * 90.0f / D3DX_PI : 180);
+    }
+}
+
+static void ApplyTextureStage(const IDirect3DDevice9* d) {
+    auto source = [](DWORD arg) -> GLint {
+        return (arg & 0xF) == D3DTA_TEXTURE ? GL_TEXTURE : GL_PRIMARY_COLOR;
+    };
+    auto combine = [](DWORD op) -> GLint {
+        switch (op) {
+        case D3DTOP_SELECTARG1:
+        case D3DTOP_SELECTARG2: return GL_REPLACE;
+        default: return GL_MODULATE;
+        }
+    };
+    const DWORD* t = d->textureStageState;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, combine(t[D3DTSS_COLOROP]));
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB,
+              source(t[D3DTSS_COLOROP] == D3DTOP_SELECTARG2 ? t[D3DTSS_COLORARG2] : t[D3DTSS_COLORARG1]));
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, source(t[D3DTSS_COLORARG2]));
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, combine(t[D3DTSS_ALPHAOP]));
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA,
+              source(t[D3DTSS_ALPHAOP] == D3DTOP_SELECTARG2 ? t[D3DTSS_ALPHAARG2] : t[D3DTSS_ALPHAARG1]));
+    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, source(t[D3DTSS_ALPHAARG2]));
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_ALPHA, GL_SRC_ALPHA);
+}
+
+// Sends one render state to GL.
+static void ApplyRenderState(IDirect3DDevice9* d, D3DRENDERSTATETYPE s) {
+    const DWORD* rs = d->renderState;
+    GLfloat c[4];
+    switch (s) {
+    case D3DRS_ZENABLE: SetEnabled(GL_DEPTH_TEST, rs[s] != D3DZB_FALSE); break;
+    case D3DRS_ZWRITEENABLE: glDepthMask(rs[s] ? GL_TRUE : GL_FALSE); break;
+    case D3DRS_ZFUNC: glDepthFunc(GlCompare(rs[s])); break;
+    case D3DRS_FILLMODE:
+        glPolygonMode(GL_FRONT_AND_BACK, rs[s] == D3DFILL_WIREFRAME ? GL_LINE : rs[s] == D3DFILL_POINT ? GL_POINT : GL_FILL);
+        break;
+    case D3DRS_SHADEMODE: glShadeModel(rs[s] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH); break;
+    case D3DRS_ALPHATESTENABLE: SetEnabled(GL_ALPHA_TEST, rs[s] != 0); break;
+    case D3DRS_ALPHAREF:
+    case D3DRS_ALPHAFUNC: glAlphaFunc(GlCompare(rs[D3DRS_ALPHAFUNC]), (rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f); break;
+    case D3DRS_ALPHABLENDENABLE: SetEnabled(GL_BLEND, rs[s] != 0); break;
+    case D3DRS_SRCBLEND:
+    case D3DRS_DESTBLEND: glBlendFunc(GlBlend(rs[D3DRS_SRCBLEND]), GlBlend(rs[D3DRS_DESTBLEND])); break;
+    case D3DRS_CULLMODE:
+        // Direct3D culls counter-clockwise faces by default; its front faces are clockwise.
+        SetEnabled(GL_CULL_FACE, rs[s] != D3DCULL_NONE);
+        glFrontFace(rs[s] == D3DCULL_CW ? GL_CCW : GL_CW);
+        glCullFace(GL_BACK);
+        break;
+    case D3DRS_FOGENABLE: SetEnabled(GL_FOG, rs[s] != 0); break;
+    case D3DRS_FOGCOLOR:
+        GlColour(rs[s] | 0xFF000000u, c);
+        glFogfv(GL_FOG_COLOR, c);
+        break;
+    case D3DRS_FOGTABLEMODE:
+        glFogi(GL_FOG_MODE, rs[s] == D3DFOG_EXP ? GL_EXP : rs[s] == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR);
+        break;
+    case D3DRS_FOGSTART: glFogf(GL_FOG_START, BitsFloat(rs[s])); break;
+    case D3DRS_FOGEND: glFogf(GL_FOG_END, BitsFloat(rs[s])); break;
+    case D3DRS_FOGDENSITY: glFogf(GL_FOG_DENSITY, BitsFloat(rs[s])); break;
+    case D3DRS_LIGHTING: SetEnabled(GL_LIGHTING, rs[s] != 0); break;
+    case D3DRS_AMBIENT:
+        GlColour(rs[s], c);
+        c[3] = ((rs[s] >> 24) & 0xFF) / 255.0f;
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+        break;
+    case D3DRS_COLORVERTEX: glDisable(GL_COLOR_MATERIAL); break; // vertex colours never light
+    case D3DRS_NORMALIZENORMALS: SetEnabled(GL_NORMALIZE, rs[s] != 0); break;
+    case D3DRS_SPECULARENABLE:
+        ApplyMaterial(d);
+        for (DWORD i = 0; i < 8; ++i) ApplyLightColours(d, i);
+        break;
+    default: break;
+    }
+}
+
+static void ResetState(IDirect3DDevice9* d) {
+    memset(d->renderState, 0, sizeof d->renderState);
+    DWORD* rs = d->renderState;
+    rs[D3DRS_ZENABLE] = D3DZB_TRUE; // with an automatic depth buffer
+    rs[D3DRS_FILLMODE] = D3DFILL_SOLID;
+    rs[D3DRS_SHADEMODE] = D3DSHADE_GOURAUD;
+    rs[D3DRS_ZWRITEENABLE] = 1;
+    rs[D3DRS_SRCBLEND] = D3DBLEND_ONE;
+    rs[D3DRS_DESTBLEND] = D3DBLEND_ZERO;
+    rs[D3DRS_CULLMODE] = D3DCULL_CCW;
+    rs[D3DRS_ZFUNC] = D3DCMP_LESSEQUAL;
+    rs[D3DRS_ALPHAFUNC] = D3DCMP_ALWAYS;
+    rs[D3DRS_FOGEND] = FloatBits(1.0f);
+    rs[D3DRS_FOGDENSITY] = FloatBits(1.0f);
+    rs[D3DRS_LIGHTING] = 1;
+    rs[D3DRS_COLORVERTEX] = 1;
+    memset(d->textureStageState, 0, sizeof d->textureStageState);
+    d->textureStageState[D3DTSS_COLOROP] = D3DTOP_MODULATE;
+    d->textureStageState[D3DTSS_COLORARG1] = D3DTA_TEXTURE;
+    d->textureStageState[D3DTSS_COLORARG2] = D3DTA_CURRENT;
+    d->textureStageState[D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
+    d->textureStageState[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
+    d->textureStageState[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
+    D3DXMatrixIdentity(&d->world);
+    D3DXMatrixIdentity(&d->view);
+    D3DXMatrixIdentity(&d->projection);
+    memset(&d->material, 0, sizeof d->material);
+    memset(d->light, 0, sizeof d->light);
+    for (auto& l : d->light) {
+        l.Type = D3DLIGHT_DIRECTIONAL;
+        l.Diffuse = D3DCOLORVALUE{1, 1, 1, 0};
+        l.Direction = D3DXVECTOR3{0, 0, 1};
+    }
+    memset(d->lightEnabled, 0, sizeof d->lightEnabled);
+    d->texture = nullptr;
+    d->stream = nullptr;
+    d->streamOffset = d->streamStride = 0;
+    d->fvf = 0;
+    d->inScene = false;
+
+    // Fixed GL set-up that mirrors Direct3D's fixed pipeline.
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glFogi(GL_FOG_COORDINATE_SOURCE, GL_FRAGMENT_DEPTH);
+    if (glProvokingVertexFn) glProvokingVertexFn(0x8E4D); // GL_FIRST_VERTEX_CONVENTION
+    glColor4f(1, 1, 1, 1);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DITHER);
+    for (int s = 0; s < D3DRS_COUNT; ++s) ApplyRenderState(d, (D3DRENDERSTATETYPE)s);
+    ApplyMaterial(d);
+    for (DWORD i = 0; i < 8; ++i) {
+        ApplyLightColours(d, i);
+        glDisable(GL_LIGHT0 + i);
+    }
+    ApplyTextureStage(d);
+    d->SetTransform(D3DTS_PROJECTION, &d->projection);
+    d->modelviewDirty = d->lightsDirty = true;
+}
+
+HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE, HWND focus, DWORD,
+                                 D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** out) {
+    if (!out) return D3DERR_INVALIDCALL;
+    *out = nullptr;
+    HWND target = params && params->hDeviceWindow ? params->hDeviceWindow : focus;
+    if (adapter != D3DADAPTER_DEFAULT || !params || !params->Windowed || !target) return D3DERR_INVALIDCALL;
+    if (!WindowHasGl(target)) return D3DERR_NOTAVAILABLE;
+    SDL_Window* w = SdlWindowOf(target);
+    SDL_GLContext ctx = SDL_GL_CreateContext(w);
+    if (!ctx) {
+        fprintf(stderr, "vexlo: no GL context: %s\n", SDL_GetError());
+        return D3DERR_NOTAVAILABLE;
+    }
+    const char* version = (const char*)glGetString(GL_VERSION);
+    if (!version || version[0] < '2' || version[0] > '9') {
+        SDL_GL_DeleteContext(ctx);
+        return D3DERR_NOTAVAILABLE;
+    }
+    // Presentation waits for the display where it can; an immediate interval does not.
+    SDL_GL_SetSwapInterval(params->PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    glProvokingVertexFn = (ProvokingVertexFn)SDL_GL_GetProcAddress("glProvokingVertex");
+
+    auto* d = new IDirect3DDevice9{};
+    d->window = w;
+    d->glContext = ctx;
+    SDL_GL_GetDrawableSize(w, &d->backBufferWidth, &d->backBufferHeight);
+    if (params->BackBufferWidth) d->backBufferWidth = (int)params->BackBufferWidth;
+    if (params->BackBufferHeight) d->backBufferHeight = (int)params->BackBufferHeight;
+    glViewport(0, 0, d->backBufferWidth, d->backBufferHeight);
+    ResetState(d);
+    *out = d;
+    return D3D_OK;
+}
+
+ULONG IDirect3DDevice9::Release() {
+    if (glContext) SDL_GL_DeleteContext((SDL_GLContext)glContext);
+    delete this;
+    return 0;
+}
+
+HRESULT IDirect3DDevice9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+    if ((unsigned)state >= D3DRS_COUNT) return D3DERR_INVALIDCALL;
+    renderState[state] = value;
+    ApplyRenderState(this, state);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
+    if ((unsigned)state >= D3DRS_COUNT || !value) return D3DERR_INVALIDCALL;
+    *value = renderState[state];
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+    if (stage != 0 || (unsigned)type >= D3DTSS_COUNT) return D3DERR_INVALIDCALL; // one stage is all we use
+    textureStageState[type] = value;
+    ApplyTextureStage(this);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX* m) {
+    if (!m) return D3DERR_INVALIDCALL;
+    switch (state) {
+    case D3DTS_WORLD: world = *m; modelviewDirty = true; return D3D_OK;
+    case D3DTS_VIEW: view = *m; lightsDirty = true; return D3D_OK;
+    case D3DTS_PROJECTION: {
+        projection = *m;
+        // Direct3D keeps 0 <= z <= w, GL -w <= z <= w: remap z to 2z - w after the projection.
+        static const GLfloat depthFix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1};
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(depthFix);
+        glMultMatrixf(&projection.m[0][0]);
+        glMatrixMode(GL_MODELVIEW);
+        return D3D_OK;
+    }
+    default: return D3DERR_INVALIDCALL;
+    }
+}
+
+HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* m) {
+    if (!m) return D3DERR_INVALIDCALL;
+    switch (state) {
+    case D3DTS_WORLD: *m = world; return D3D_OK;
+    case D3DTS_VIEW: *m = view; return D3D_OK;
+    case D3DTS_PROJECTION: *m = projection; return D3D_OK;
+    default: return D3DERR_INVALIDCALL;
+    }
+}
+
+HRESULT IDirect3DDevice9::SetMaterial(const D3DMATERIAL9* m) {
+    if (!m) return D3DERR_INVALIDCALL;
+    material = *m;
+    ApplyMaterial(this);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::SetLight(DWORD index, const D3DLIGHT9* l) {
+    if (index >= 8 || !l) return D3DERR_INVALIDCALL;
+    light[index] = *l;
+    ApplyLightColours(this, index);
+    lightsDirty = true;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::LightEnable(DWORD index, BOOL enable) {
+    if (index >= 8) return D3DERR_INVALIDCALL;
+    lightEnabled[index] = enable ? 1 : 0;
+    SetEnabled(GL_LIGHT0 + index, enable != 0);
+    lightsDirty = true;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::SetTexture(DWORD stage, IDirect3DTexture9* t) {
+    if (stage != 0) return D3DERR_INVALIDCALL;
+    texture = t;
+    // An empty stage leaves the lit colour untouched.
+    if (t) {
+        glBindTexture(GL_TEXTURE_2D, t->glName);
+        glEnable(GL_TEXTURE_2D);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
+    }
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::CreateVertexBuffer(UINT length, DWORD, DWORD vbFvf, D3DPOOL,
+                                             IDirect3DVertexBuffer9** vb, void*) {
+    if (!vb || length == 0) return D3DERR_INVALIDCALL;
+    *vb = new IDirect3DVertexBuffer9{std::vector<uint8_t>(length), vbFvf};
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9* vb, UINT offset, UINT stride) {
+    if (streamNumber != 0) return D3DERR_INVALIDCALL;
+    stream = vb;
+    streamOffset = offset;
+    streamStride = stride;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::SetFVF(DWORD f) {
+    fvf = f;
+    return D3D_OK;
+}
+
+void IDirect3DDevice9::FlushTransforms() {
+    if (!modelviewDirty && !lightsDirty) return;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(&view.m[0][0]);
+    if (lightsDirty) {
+        // GL takes light positions in eye space at the time of the call: send them under the
+        // view alone. A directional light's direction is where it travels; GL wants where it
+        // comes from.
+        for (DWORD i = 0; i < 8; ++i) {
+            if (!lightEnabled[i]) continue;
+            const D3DLIGHT9& l = light[i];
+            GLfloat pos[4];
+            if (l.Type == D3DLIGHT_DIRECTIONAL) {
+                pos[0] = -l.Direction.x, pos[1] = -l.Direction.y, pos[2] = -l.Direction.z, pos[3] = 0;
+            } else {
+                pos[0] = l.Position.x, pos[1] = l.Position.y, pos[2] = l.Position.z, pos[3] = 1;
+                GLfloat dir[3] = {l.Direction.x, l.Direction.y, l.Direction.z};
+                glLightfv(GL_LIGHT0 + i, GL_SPOT_DIRECTION, dir);
+            }
+            glLightfv(GL_LIGHT0 + i, GL_POSITION, pos);
+        }
+    }
+    glMultMatrixf(&world.m[0][0]);
+    modelviewDirty = lightsDirty = false;
+}
+
+static void BindVertexArrays(const uint8_t* base, DWORD fvf, UINT stride) {
+    UINT off = 0;
+    if (fvf & D3DFVF_XYZ) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, stride, base + off);
+        off += 12;
+    }
+    if (fvf & D3DFVF_NORMAL) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, stride, base + off);
+        off += 12;
+    } else {
+        glDisableClientState(GL_NORMAL_ARRAY);
+    }
+    if (fvf & D3DFVF_DIFFUSE) {
+        // Stored as ARGB bytes, little-endian B, G, R, A.
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, base + off);
+        off += 4;
+    } else {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4f(1, 1, 1, 1);
+    }
+    if (fvf & D3DFVF_TEX1) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, stride, base + off);
+    } else {
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+}
+
+static bool PrimitiveMode(D3DPRIMITIVETYPE type, UINT count, GLenum* mode, UINT* vertices) {
+    switch (type) {
+    case D3DPT_POINTLIST: *mode = GL_POINTS, *vertices = count; return true;
+    case D3DPT_LINELIST: *mode = GL_LINES, *vertices = count * 2; return true;
+    case D3DPT_LINESTRIP: *mode = GL_LINE_STRIP, *vertices = count + 1; return true;
+    case D3DPT_TRIANGLELIST: *mode = GL_TRIANGLES, *vertices = count * 3; return true;
+    case D3DPT_TRIANGLESTRIP: *mode = GL_TRIANGLE_STRIP, *vertices = count + 2; return true;
+    case D3DPT_TRIANGLEFAN: *mode = GL_TRIANGLE_FAN, *vertices = count + 2; return true;
+    default: return false;
+    }
+}
+
+HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
+    GLenum mode;
+    UINT n;
+    if (!stream || !PrimitiveMode(type, primitiveCount, &mode, &n)) return D3DERR_INVALIDCALL;
+    UINT stride = streamStride ? streamStride : FvfStride(fvf);
+    if (!stride || streamOffset + (size_t)(startVertex + n) * stride > stream->memory.size()) return D3DERR_INVALIDCALL;
+    FlushTransforms();
+    BindVertexArrays(stream->memory.data() + streamOffset, fvf, stride);
+    glDrawArrays(mode, (GLint)startVertex, (GLsizei)n);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT, UINT, UINT primitiveCount,
+                                                 const void* indices, D3DFORMAT_INDEX indexFormat,
+                                                 const void* vertices, UINT stride) {
+    GLenum mode;
+    UINT n;
+    if (!indices || !vertices || !stride || !PrimitiveMode(type, primitiveCount, &mode, &n)) return D3DERR_INVALIDCALL;
+    FlushTransforms();
+    BindVertexArrays((const uint8_t*)vertices, fvf, stride);
+    glDrawElements(mode, (GLsizei)n, indexFormat == D3DFMT_INDEX16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::Clear(DWORD, const void*, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) {
+    GLbitfield mask = 0;
+    if (flags & D3DCLEAR_TARGET) {
+        GLfloat c[4];
+        GlColour(colour, c);
+        glClearColor(c[0], c[1], c[2], c[3]);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_ZBUFFER) {
+        glClearDepth(z);
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (flags & D3DCLEAR_STENCIL) {
+        glClearStencil((GLint)stencil);
+        mask |= GL_STENCIL_BUFFER_BIT;
+    }
+    // Clearing ignores the depth-write switch, as Direct3D's does.
+    glDepthMask(GL_TRUE);
+    glClear(mask);
+    glDepthMask(renderState[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::BeginScene() {
+    if (inScene) return D3DERR_INVALIDCALL;
+    inScene = true;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::EndScene() {
+    if (!inScene) return D3DERR_INVALIDCALL;
+    inScene = false;
+    return D3D_OK;
+}
+
+HRESULT IDirect3DDevice9::Present(const void*, const void*, HWND, const void*) {
+    SDL_GL_SwapWindow(window);
+    return D3D_OK;
+}
+
+IDirect3DTexture9* IDirect3DDevice9::CreateTextureFromArgb(const uint32_t* argb, UINT w, UINT h) {
+    if (!argb || !w || !h) return nullptr;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (!name) return nullptr;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    // ARGB words in memory are the bytes B, G, R, A.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->glName : 0);
+    return new IDirect3DTexture9{name, w, h};
+}
+
+void IDirect3DDevice9::ReadBackBuffer(int x, int y, int w, int h, uint32_t* argb) {
+    std::vector<uint32_t> rows((size_t)w * h);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, backBufferHeight - y - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+    for (int r = 0; r < h; ++r) memcpy(argb + (size_t)r * w, rows.data() + (size_t)(h - 1 - r) * w, (size_t)w * 4);
+}

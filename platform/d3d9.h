@@ -1,0 +1,216 @@
+// Our Direct3D 9 stand-in: the interfaces, states and calls the game uses, carried out by
+// OpenGL 2.1 fixed function in the game window's context. The device keeps a readable copy of
+// every state it is given, and the GL state always matches that copy.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "d3dutil/d3dx_math.h"
+#include "platform/win32.h"
+
+typedef uint32_t D3DCOLOR;
+
+enum : HRESULT {
+    D3D_OK = 0,
+    D3DERR_NOTAVAILABLE = (HRESULT)0x8876086A,
+    D3DERR_INVALIDCALL = (HRESULT)0x8876086C,
+};
+inline bool FAILED(HRESULT hr) { return hr < 0; }
+inline bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
+
+enum : UINT { D3D_SDK_VERSION = 32, D3DADAPTER_DEFAULT = 0 };
+enum D3DDEVTYPE { D3DDEVTYPE_HAL = 1, D3DDEVTYPE_REF = 2 };
+enum : DWORD { D3DCREATE_SOFTWARE_VERTEXPROCESSING = 0x20, D3DCREATE_HARDWARE_VERTEXPROCESSING = 0x40 };
+enum D3DSWAPEFFECT { D3DSWAPEFFECT_DISCARD = 1 };
+enum D3DFORMAT { D3DFMT_UNKNOWN = 0, D3DFMT_A8R8G8B8 = 21, D3DFMT_D16 = 80 };
+enum : UINT { D3DPRESENT_INTERVAL_DEFAULT = 0, D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000u };
+
+struct D3DPRESENT_PARAMETERS {
+    UINT BackBufferWidth, BackBufferHeight;
+    D3DFORMAT BackBufferFormat;
+    UINT BackBufferCount;
+    UINT MultiSampleType;
+    DWORD MultiSampleQuality;
+    D3DSWAPEFFECT SwapEffect;
+    HWND hDeviceWindow;
+    BOOL Windowed;
+    BOOL EnableAutoDepthStencil;
+    D3DFORMAT AutoDepthStencilFormat;
+    DWORD Flags;
+    UINT FullScreen_RefreshRateInHz;
+    UINT PresentationInterval;
+};
+
+enum D3DRENDERSTATETYPE {
+    D3DRS_ZENABLE = 7,
+    D3DRS_FILLMODE = 8,
+    D3DRS_SHADEMODE = 9,
+    D3DRS_ZWRITEENABLE = 14,
+    D3DRS_ALPHATESTENABLE = 15,
+    D3DRS_SRCBLEND = 19,
+    D3DRS_DESTBLEND = 20,
+    D3DRS_CULLMODE = 22,
+    D3DRS_ZFUNC = 23,
+    D3DRS_ALPHAREF = 24,
+    D3DRS_ALPHAFUNC = 25,
+    D3DRS_ALPHABLENDENABLE = 27,
+    D3DRS_FOGENABLE = 28,
+    D3DRS_SPECULARENABLE = 29,
+    D3DRS_FOGCOLOR = 34,
+    D3DRS_FOGTABLEMODE = 35,
+    D3DRS_FOGSTART = 36,
+    D3DRS_FOGEND = 37,
+    D3DRS_FOGDENSITY = 38,
+    D3DRS_LIGHTING = 137,
+    D3DRS_AMBIENT = 139,
+    D3DRS_COLORVERTEX = 141,
+    D3DRS_NORMALIZENORMALS = 143,
+    D3DRS_COUNT = 256
+};
+enum : DWORD { D3DZB_FALSE = 0, D3DZB_TRUE = 1 };
+enum : DWORD { D3DSHADE_FLAT = 1, D3DSHADE_GOURAUD = 2 };
+enum : DWORD { D3DCULL_NONE = 1, D3DCULL_CW = 2, D3DCULL_CCW = 3 };
+enum : DWORD { D3DFILL_POINT = 1, D3DFILL_WIREFRAME = 2, D3DFILL_SOLID = 3 };
+enum : DWORD {
+    D3DCMP_NEVER = 1, D3DCMP_LESS, D3DCMP_EQUAL, D3DCMP_LESSEQUAL,
+    D3DCMP_GREATER, D3DCMP_NOTEQUAL, D3DCMP_GREATEREQUAL, D3DCMP_ALWAYS
+};
+enum : DWORD {
+    D3DBLEND_ZERO = 1, D3DBLEND_ONE, D3DBLEND_SRCCOLOR, D3DBLEND_INVSRCCOLOR,
+    D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, D3DBLEND_DESTALPHA, D3DBLEND_INVDESTALPHA,
+    D3DBLEND_DESTCOLOR, D3DBLEND_INVDESTCOLOR
+};
+enum : DWORD { D3DFOG_NONE = 0, D3DFOG_EXP = 1, D3DFOG_EXP2 = 2, D3DFOG_LINEAR = 3 };
+
+enum D3DTEXTURESTAGESTATETYPE {
+    D3DTSS_COLOROP = 1,
+    D3DTSS_COLORARG1 = 2,
+    D3DTSS_COLORARG2 = 3,
+    D3DTSS_ALPHAOP = 4,
+    D3DTSS_ALPHAARG1 = 5,
+    D3DTSS_ALPHAARG2 = 6,
+    D3DTSS_COUNT = 33
+};
+enum : DWORD { D3DTOP_DISABLE = 1, D3DTOP_SELECTARG1 = 2, D3DTOP_SELECTARG2 = 3, D3DTOP_MODULATE = 4 };
+enum : DWORD { D3DTA_DIFFUSE = 0, D3DTA_CURRENT = 1, D3DTA_TEXTURE = 2 };
+
+enum D3DTRANSFORMSTATETYPE { D3DTS_VIEW = 2, D3DTS_PROJECTION = 3, D3DTS_WORLD = 256 };
+
+struct D3DCOLORVALUE {
+    float r, g, b, a;
+};
+
+struct D3DMATERIAL9 {
+    D3DCOLORVALUE Diffuse, Ambient, Specular, Emissive;
+    float Power;
+};
+
+enum D3DLIGHTTYPE { D3DLIGHT_POINT = 1, D3DLIGHT_SPOT = 2, D3DLIGHT_DIRECTIONAL = 3 };
+
+struct D3DLIGHT9 {
+    D3DLIGHTTYPE Type;
+    D3DCOLORVALUE Diffuse, Specular, Ambient;
+    D3DXVECTOR3 Position, Direction;
+    float Range, Falloff, Attenuation0, Attenuation1, Attenuation2, Theta, Phi;
+};
+
+enum : DWORD { D3DCLEAR_TARGET = 1, D3DCLEAR_ZBUFFER = 2, D3DCLEAR_STENCIL = 4 };
+
+enum : DWORD {
+    D3DFVF_XYZ = 0x002,
+    D3DFVF_NORMAL = 0x010,
+    D3DFVF_DIFFUSE = 0x040,
+    D3DFVF_TEX1 = 0x100,
+};
+enum : DWORD { D3DUSAGE_WRITEONLY = 8 };
+enum D3DPOOL { D3DPOOL_DEFAULT = 0, D3DPOOL_MANAGED = 1, D3DPOOL_SYSTEMMEM = 2 };
+enum D3DPRIMITIVETYPE {
+    D3DPT_POINTLIST = 1, D3DPT_LINELIST, D3DPT_LINESTRIP, D3DPT_TRIANGLELIST,
+    D3DPT_TRIANGLESTRIP, D3DPT_TRIANGLEFAN
+};
+enum D3DFORMAT_INDEX { D3DFMT_INDEX16 = 101, D3DFMT_INDEX32 = 102 };
+
+inline D3DCOLOR D3DCOLOR_ARGB(unsigned a, unsigned r, unsigned g, unsigned b) {
+    return (D3DCOLOR)(((a & 0xFF) << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF));
+}
+// Float render states travel as their bit pattern.
+DWORD FloatBits(float f);
+float BitsFloat(DWORD bits);
+// Bytes per vertex of a flexible vertex format.
+UINT FvfStride(DWORD fvf);
+
+struct IDirect3DDevice9;
+
+struct IDirect3DTexture9 {
+    unsigned glName;
+    UINT width, height;
+    ULONG Release();
+};
+
+struct IDirect3DVertexBuffer9 {
+    std::vector<uint8_t> memory;
+    DWORD fvf;
+    HRESULT Lock(UINT offset, UINT size, void** data, DWORD flags);
+    HRESULT Unlock();
+    ULONG Release();
+};
+
+struct IDirect3D9 {
+    HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD behaviour,
+                         D3DPRESENT_PARAMETERS* params, IDirect3DDevice9** device);
+    ULONG Release();
+};
+
+IDirect3D9* Direct3DCreate9(UINT sdkVersion);
+
+struct IDirect3DDevice9 {
+    // Platform handles.
+    SDL_Window* window;
+    void* glContext;
+    int backBufferWidth, backBufferHeight;
+
+    // The readable copy of the device state.
+    DWORD renderState[D3DRS_COUNT];
+    DWORD textureStageState[D3DTSS_COUNT];
+    D3DXMATRIX world, view, projection;
+    D3DMATERIAL9 material;
+    D3DLIGHT9 light[8];
+    BOOL lightEnabled[8];
+    IDirect3DTexture9* texture;
+    IDirect3DVertexBuffer9* stream;
+    UINT streamOffset, streamStride;
+    DWORD fvf;
+    bool inScene;
+    bool modelviewDirty, lightsDirty;
+
+    HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
+    HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value);
+    HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value);
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX* m);
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* m);
+    HRESULT SetMaterial(const D3DMATERIAL9* m);
+    HRESULT SetLight(DWORD index, const D3DLIGHT9* l);
+    HRESULT LightEnable(DWORD index, BOOL enable);
+    HRESULT SetTexture(DWORD stage, IDirect3DTexture9* t);
+    HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                               IDirect3DVertexBuffer9** vb, void* sharedHandle);
+    HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer9* vb, UINT offset, UINT stride);
+    HRESULT SetFVF(DWORD fvf);
+    HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount);
+    // Draws straight from memory, as meshes in system memory do.
+    HRESULT DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT minIndex, UINT numVertices,
+                                   UINT primitiveCount, const void* indices,
+                                   D3DFORMAT_INDEX indexFormat, const void* vertices, UINT stride);
+    HRESULT Clear(DWORD count, const void* rects, DWORD flags, D3DCOLOR colour, float z, DWORD stencil);
+    HRESULT BeginScene();
+    HRESULT EndScene();
+    HRESULT Present(const void* src, const void* dst, HWND override, const void* dirty);
+    ULONG Release();
+
+    // Our own additions: textures from ARGB pixels (with their mip chain) and read-back of the
+    // back buffer, top row first, as ARGB.
+    IDirect3DTexture9* CreateTextureFromArgb(const uint32_t* argb, UINT width, UINT height);
+    void ReadBackBuffer(int x, int y, int width, int height, uint32_t* argb);
+    // Brings the GL matrices and light positions up to date before a draw.
+    void FlushTransforms();
+};

@@ -1,0 +1,12 @@
+// What the executable carries besides code: its string table and its gem icon.
+#pragma once
+#include <cstdint>
+
+#include "platform/win32.h"
+
+enum : UINT { IDS_APP_TITLE = 103, IDC_VEXLO = 109 };
+
+struct SDL_Surface;
+// The window icon (resource 131): a cut gem painted in code, size × size ARGB pixels.
+void PaintGemIcon(uint32_t* argb, int size);
+SDL_Surface* CreateIconSurface();

@@ -1,0 +1,328 @@
+#include "platform/win32.h"
+#include "platform/resources.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+struct Window {
+    SDL_Window* sdl;
+    WNDPROC proc;
+    bool hasGl;
+    bool destroyed;
+};
+
+static WNDCLASSEX registeredClass;
+static Window mainWindow;
+static std::deque<MSG> queue;
+static bool quitPosted;
+static int quitCode;
+static bool videoStarted;
+
+static void (*boxRecorder)(const MessageBoxRecord&);
+static void (*urlRecorder)(const char*);
+static bool testCursor;
+static POINT testCursorClient;
+
+static bool StartVideo() {
+    if (videoStarted) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        fprintf(stderr, "vexlo: video start failed: %s\n", SDL_GetError());
+        return false;
+    }
+    videoStarted = true;
+    return true;
+}
+
+unsigned short RegisterClassEx(const WNDCLASSEX* wc) {
+    registeredClass = *wc;
+    return 1;
+}
+
+HWND CreateWindow(const char* className, const char* title, int x, int y, int width, int height,
+                  HINSTANCE) {
+    if (!className || strcmp(className, registeredClass.lpszClassName ? registeredClass.lpszClassName : "") != 0)
+        return nullptr;
+    if (!StartVideo()) return nullptr;
+    int sx = x == CW_USEDEFAULT ? (int)SDL_WINDOWPOS_CENTERED : x;
+    int sy = y == CW_USEDEFAULT ? (int)SDL_WINDOWPOS_CENTERED : y;
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    // A display without GL still gets its window; the device then fails to start, as it would
+    // on a machine without a usable 3-D adapter.
+    SDL_Window* w = SDL_CreateWindow(title, sx, sy, width, height, flags | SDL_WINDOW_OPENGL);
+    bool gl = w != nullptr;
+    if (!w) w = SDL_CreateWindow(title, sx, sy, width, height, flags);
+    if (!w) {
+        fprintf(stderr, "vexlo: window creation failed: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_Surface* icon = CreateIconSurface()) {
+        SDL_SetWindowIcon(w, icon);
+        SDL_FreeSurface(icon);
+    }
+    mainWindow = Window{w, registeredClass.lpfnWndProc, gl, false};
+    return &mainWindow;
+}
+
+BOOL ShowWindow(HWND hwnd, int) {
+    if (!hwnd || !hwnd->sdl) return 0;
+    SDL_ShowWindow(hwnd->sdl);
+    return 1;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+    if (!hwnd || !hwnd->proc) return 0;
+    hwnd->proc(hwnd, WM_PAINT, 0, 0);
+    return 1;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+    if (!hwnd || hwnd->destroyed) return 0;
+    hwnd->destroyed = true;
+    // The GL context lives on the SDL window until the device is released at shutdown, so the
+    // window is only hidden here.
+    SDL_HideWindow(hwnd->sdl);
+    if (hwnd->proc) hwnd->proc(hwnd, WM_DESTROY, 0, 0);
+    return 1;
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
+    switch (msg) {
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == 0x73 && (SDL_GetModState() & KMOD_ALT)) PostMessage(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    default: return 0;
+    }
+}
+
+void GetClientSize(HWND hwnd, int* width, int* height) {
+    *width = *height = 0;
+    if (hwnd && hwnd->sdl) SDL_GetWindowSize(hwnd->sdl, width, height);
+}
+
+SDL_Window* SdlWindowOf(HWND hwnd) { return hwnd ? hwnd->sdl : nullptr; }
+bool WindowHasGl(HWND hwnd) { return hwnd && hwnd->hasGl; }
+
+// --- keyboard translation ---
+static UINT VirtualKeyOf(const SDL_Keysym& key) {
+    SDL_Scancode sc = key.scancode;
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
+    switch (sc) {
+    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
+    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+    default: break;
+    }
+    SDL_Keycode k = key.sym;
+    if (k >= SDLK_a && k <= SDLK_z) return 0x41 + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return 0x30 + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+    switch (k) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return 0x09;
+    case SDLK_RETURN: return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    case SDLK_DELETE: return 0x2E;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_COMMA: return 0xBC;
+    case SDLK_MINUS: return 0xBD;
+    case SDLK_EQUALS: return 0xBB;
+    case SDLK_SLASH: return 0xBF;
+    default: return 0;
+    }
+}
+
+static void Push(UINT message, WPARAM wParam, LPARAM lParam) {
+    queue.push_back(MSG{&mainWindow, message, wParam, lParam});
+}
+
+static void TranslateEvent(const SDL_Event& e) {
+    if (!mainWindow.sdl || mainWindow.destroyed) return;
+    switch (e.type) {
+    case SDL_QUIT: Push(WM_CLOSE, 0, 0); break; // SIGTERM, SIGINT or the last window closing
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) Push(WM_CLOSE, 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Push(WM_PAINT, 0, 0);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        UINT vk = VirtualKeyOf(e.key.keysym);
+        if (!vk) break;
+        bool system = vk == VK_F10 || vk == VK_MENU || (e.key.keysym.mod & KMOD_ALT);
+        UINT msg = e.type == SDL_KEYDOWN ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN)
+                                         : (system ? WM_SYSKEYUP : WM_KEYUP);
+        Push(msg, vk, 0);
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        LPARAM pos = MAKELPARAM((unsigned)e.button.x, (unsigned)e.button.y);
+        if (e.button.button == SDL_BUTTON_LEFT) Push(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, pos);
+        else if (e.button.button == SDL_BUTTON_RIGHT) Push(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, 0, pos);
+        break;
+    }
+    case SDL_MOUSEMOTION: Push(WM_MOUSEMOVE, 0, MAKELPARAM((unsigned)e.motion.x, (unsigned)e.motion.y)); break;
+    case SDL_MOUSEWHEEL: {
+        int notches = e.wheel.y;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        // One message per notch, +120 away from the player, -120 towards.
+        for (; notches > 0; --notches) Push(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+        for (; notches < 0; ++notches) Push(WM_MOUSEWHEEL, MAKEWPARAM(0, 0xFF88), 0);
+        break;
+    }
+    default: break;
+    }
+}
+
+BOOL PeekMessage(MSG* msg, HWND, UINT, UINT, UINT removeFlag) {
+    if (videoStarted) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) TranslateEvent(e);
+    }
+    if (!queue.empty()) {
+        *msg = queue.front();
+        if (removeFlag & PM_REMOVE) queue.pop_front();
+        return 1;
+    }
+    if (quitPosted) {
+        *msg = MSG{nullptr, WM_QUIT, (WPARAM)quitCode, 0};
+        if (removeFlag & PM_REMOVE) quitPosted = false;
+        return 1;
+    }
+    return 0;
+}
+
+BOOL TranslateMessage(const MSG*) { return 0; }
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg->hwnd || !msg->hwnd->proc || msg->message == WM_QUIT) return 0;
+    return msg->hwnd->proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    queue.push_back(MSG{hwnd, msg, wParam, lParam});
+    return 1;
+}
+
+void ResetMessageQueue() {
+    queue.clear();
+    quitPosted = false;
+    quitCode = 0;
+    if (videoStarted) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+// --- cursor ---
+static void WindowOrigin(POINT* p) {
+    p->x = p->y = 0;
+    if (mainWindow.sdl) SDL_GetWindowPosition(mainWindow.sdl, &p->x, &p->y);
+}
+
+BOOL GetCursorPos(POINT* p) {
+    if (testCursor) {
+        WindowOrigin(p);
+        p->x += testCursorClient.x;
+        p->y += testCursorClient.y;
+        return 1;
+    }
+    if (!videoStarted) {
+        p->x = p->y = 0;
+        return 0;
+    }
+    SDL_GetGlobalMouseState(&p->x, &p->y);
+    return 1;
+}
+
+BOOL ScreenToClient(HWND, POINT* p) {
+    POINT o;
+    WindowOrigin(&o);
+    p->x -= o.x;
+    p->y -= o.y;
+    return 1;
+}
+
+HWND SetCapture(HWND hwnd) {
+    if (videoStarted) SDL_CaptureMouse(SDL_TRUE);
+    return hwnd;
+}
+
+BOOL ReleaseCapture() {
+    if (videoStarted) SDL_CaptureMouse(SDL_FALSE);
+    return 1;
+}
+
+void SetTestCursor(bool enabled, int clientX, int clientY) {
+    testCursor = enabled;
+    testCursorClient = POINT{clientX, clientY};
+}
+
+// --- boxes ---
+int MessageBox(HWND, const char* text, const char* caption, UINT) {
+    text = text ? text : "";
+    caption = caption ? caption : "";
+    fprintf(stderr, "[%s] %s\n", caption, text);
+    fflush(stderr);
+    if (boxRecorder) {
+        boxRecorder(MessageBoxRecord{text, caption});
+        return IDOK;
+    }
+    // Shown without an owner, as the game's boxes always are; without a display this fails
+    // quietly and the text above is all there is.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    return IDOK;
+}
+
+int ShowAboutBox(HWND owner) {
+    if (boxRecorder) {
+        boxRecorder(MessageBoxRecord{"Vexlo Version 1.0", "About"});
+        return IDOK;
+    }
+    const SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"};
+    SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, SdlWindowOf(owner), "About",
+                              "Vexlo Version 1.0", 1, &ok, nullptr};
+    int pressed = IDOK;
+    SDL_ShowMessageBox(&box, &pressed);
+    return pressed;
+}
+
+void SetMessageBoxRecorder(void (*recorder)(const MessageBoxRecord&)) { boxRecorder = recorder; }
+
+// --- shell ---
+void ShellExecute(HWND, const char*, const char* file) {
+    if (!file) return;
+    if (urlRecorder) {
+        urlRecorder(file);
+        return;
+    }
+    SDL_OpenURL(file);
+}
+
+void SetOpenUrlRecorder(void (*recorder)(const char*)) { urlRecorder = recorder; }

@@ -1,0 +1,142 @@
+// Our stand-in for the bits of the Windows API the game is written against: a window with a
+// message queue, message boxes, the cursor, string resources and the shell's "open" verb, all on
+// SDL2. Types and message numbers are ours; only their meaning follows the original platform.
+#pragma once
+#include <cstdint>
+#include <string>
+
+typedef uint32_t UINT;
+typedef uint32_t DWORD;
+typedef uint32_t ULONG;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+typedef int BOOL;
+typedef int32_t HRESULT;
+
+struct Window;
+typedef Window* HWND;
+typedef void* HINSTANCE;
+
+struct POINT {
+    int32_t x, y;
+};
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+
+enum : UINT {
+    WM_NULL = 0x0000,
+    WM_DESTROY = 0x0002,
+    WM_PAINT = 0x000F,
+    WM_CLOSE = 0x0010,
+    WM_QUIT = 0x0012,
+    WM_KEYDOWN = 0x0100,
+    WM_KEYUP = 0x0101,
+    WM_SYSKEYDOWN = 0x0104,
+    WM_SYSKEYUP = 0x0105,
+    WM_INITDIALOG = 0x0110,
+    WM_COMMAND = 0x0111,
+    WM_MOUSEMOVE = 0x0200,
+    WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONUP = 0x0202,
+    WM_RBUTTONDOWN = 0x0204,
+    WM_RBUTTONUP = 0x0205,
+    WM_MOUSEWHEEL = 0x020A,
+};
+
+enum : UINT { PM_NOREMOVE = 0, PM_REMOVE = 1 };
+enum : UINT { MB_OK = 0 };
+enum : int { IDOK = 1, IDCANCEL = 2 };
+
+// Virtual-key codes the game reads.
+enum : UINT {
+    VK_BACK = 0x08,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_MENU = 0x12,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_NUMPAD0 = 0x60,
+    VK_NUMPAD9 = 0x69,
+    VK_MULTIPLY = 0x6A,
+    VK_ADD = 0x6B,
+    VK_SUBTRACT = 0x6D,
+    VK_DECIMAL = 0x6E,
+    VK_DIVIDE = 0x6F,
+    VK_F1 = 0x70,
+    VK_F10 = 0x79,
+    VK_F12 = 0x7B,
+    VK_OEM_PERIOD = 0xBE,
+};
+
+inline WPARAM MAKEWPARAM(unsigned lo, unsigned hi) { return (WPARAM)((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)); }
+inline LPARAM MAKELPARAM(unsigned lo, unsigned hi) { return (LPARAM)((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)); }
+inline unsigned LOWORD(uintptr_t v) { return (unsigned)(v & 0xFFFF); }
+inline unsigned HIWORD(uintptr_t v) { return (unsigned)((v >> 16) & 0xFFFF); }
+
+// --- window class and window ---
+struct WNDCLASSEX {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    HINSTANCE hInstance;
+    int hIcon;
+    int hIconSm;
+    const char* lpszClassName;
+};
+enum : UINT { CS_VREDRAW = 0x1, CS_HREDRAW = 0x2 };
+enum : int { IDI_VEXLO = 131, CW_USEDEFAULT = (int)0x80000000 };
+enum : int { SW_SHOWDEFAULT = 10 };
+
+unsigned short RegisterClassEx(const WNDCLASSEX* wc);
+// Creates the game window; width and height are the client area. Null on failure.
+HWND CreateWindow(const char* className, const char* title, int x, int y, int width, int height,
+                  HINSTANCE instance);
+BOOL ShowWindow(HWND hwnd, int showCommand);
+BOOL UpdateWindow(HWND hwnd);
+BOOL DestroyWindow(HWND hwnd);
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void GetClientSize(HWND hwnd, int* width, int* height);
+
+// --- message queue ---
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlag);
+BOOL TranslateMessage(const MSG* msg);
+LRESULT DispatchMessage(const MSG* msg);
+void PostQuitMessage(int exitCode);
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// --- cursor ---
+BOOL GetCursorPos(POINT* p);
+BOOL ScreenToClient(HWND hwnd, POINT* p);
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+
+// --- message boxes and dialogs ---
+int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
+// The About box: modal, "Vexlo Version 1.0" and OK.
+int ShowAboutBox(HWND owner);
+
+// --- resources and shell ---
+int LoadString(HINSTANCE instance, UINT id, char* buffer, int bufferSize);
+void ShellExecute(HWND hwnd, const char* verb, const char* file);
+
+// --- internals the device and tests reach ---
+struct SDL_Window;
+SDL_Window* SdlWindowOf(HWND hwnd);
+bool WindowHasGl(HWND hwnd);
+
+// Tests: take message boxes instead of showing them, place the cursor, read what was posted.
+struct MessageBoxRecord {
+    std::string text, caption;
+};
+void SetMessageBoxRecorder(void (*recorder)(const MessageBoxRecord& box));
+void SetTestCursor(bool enabled, int clientX = 0, int clientY = 0);
+void SetOpenUrlRecorder(void (*recorder)(const char* url));
+// Drops every queued message and the quit flag (between tests).
+void ResetMessageQueue();

@@ -1,0 +1,38 @@
+// The one rendering object: owns the Direct3D object and device of the game window, keeps the
+// frame rate and offers the frame-level calls the game uses.
+#pragma once
+#include <cstdint>
+
+#include "d3dutil/d3dx_math.h"
+#include "platform/d3d9.h"
+
+struct Camera {
+    D3DXVECTOR3 eye;
+    D3DXVECTOR3 lookAt;
+};
+
+class D3DEngine {
+  public:
+    int32_t frameCount = 0;
+    int32_t framesPerSecond = 1; // 4 × frames of the last 250 ms window
+    uint32_t nextRateTime = 0;
+    IDirect3D9* g_pD3D = nullptr;
+    IDirect3DDevice9* g_pd3dDevice = nullptr;
+
+    ~D3DEngine();
+    bool InitD3D(HWND hwnd);
+    void Cleanup();
+    void UpdateFrameRate();
+    void BeginFrame(Camera camera, int32_t width, int32_t height);
+    void EndFrame();
+    void SetMaterialColour(float r, float g, float b, float a);
+    void SetDirectionalLight(uint32_t index, float r, float g, float b, float x, float y, float z);
+    void DisableLight(uint32_t index);
+    void SetRenderState(D3DRENDERSTATETYPE state, uint32_t value);
+
+  private:
+    bool cleanedUp = false;
+};
+
+// Motion is scaled by the frame rate; a rate of 0 counts as 1.
+inline int32_t SafeFramesPerSecond(int32_t fps) { return fps == 0 ? 1 : fps; }

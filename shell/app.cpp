@@ -1,0 +1,109 @@
+#include "shell/app.h"
+
+#include "game/game_state.h"
+#include "persist/options.h"
+#include "platform/clock.h"
+#include "platform/resources.h"
+#include "shell/debug_log.h"
+#include "shell/run_frame.h"
+#include "shell/wnd_proc.h"
+
+const char* const gameVersion = "1.00.01.06";
+
+void RegisterWindowClass(HINSTANCE instance) {
+    WNDCLASSEX wc = {};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = instance;
+    wc.hIcon = IDI_VEXLO;
+    wc.hIconSm = IDI_VEXLO;
+    wc.lpszClassName = game.className;
+    RegisterClassEx(&wc);
+}
+
+int InitGame(HINSTANCE instance, int showCommand) {
+    // 1-3: the window.
+    game.hInstance = instance;
+    game.hWnd = CreateWindow(game.className, "Vexalith", CW_USEDEFAULT, 0, game.screenWidth,
+                             game.screenHeight, instance);
+    if (!game.hWnd) return 0;
+    ShowWindow(game.hWnd, showCommand);
+    UpdateWindow(game.hWnd);
+
+    // 4-5: the trace.
+    if (!StartDebugLog()) {
+        MessageBox(nullptr, "Unable to start debug log!", "ERROR", MB_OK);
+        return 0;
+    }
+    DebugLog().Write("Vexlo Debug Log\nv.%s\n\n", gameVersion);
+    DebugLog().Write("New D3DEngine\n");
+
+    // 6-8: the engine and its device.
+    game.engine = new D3DEngine();
+    if (!game.engine->InitD3D(game.hWnd)) {
+        game.engine->Cleanup();
+        delete game.engine;
+        game.engine = nullptr;
+        MessageBox(nullptr, "Error 0x01: Unable to init DirectX", "Error", MB_OK);
+        PostQuitMessage(0);
+        return 0;
+    }
+    game.engine->SetMaterialColour(1, 1, 1, 1);
+
+    // 9-10
+    game.camera = Camera{{0, 0, -5}, {0, 0, 0}};
+    game.hoverCell[0] = game.hoverCell[1] = game.hoverCell[2] = -1;
+
+    // 11: fonts. 12: gem meshes.
+    // 13: the one random generator.
+    // 14: the background world. 15: the first board. 16: the particle pool.
+    // 17: the five quads and the button's hit triangles.
+    // 18: the score state. 19: the title screen and the upload fields.
+    game.menuScreen = 0;
+
+    // 20: fog.
+    game.engine->SetRenderState(D3DRS_FOGENABLE, 1);
+    game.engine->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+    game.engine->SetRenderState(D3DRS_FOGCOLOR, 0x007FFFFF);
+
+    // 21: sound.
+    return 1;
+}
+
+int RunMainLoop() {
+    MSG msg = {};
+    for (;;) {
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) break;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        } else {
+            // Idle turn: the ship's spawn tick (Zozo Zara only), the board rotation, the frame.
+            RunFrame();
+        }
+    }
+    return (int)msg.wParam;
+}
+
+void ShutdownGame() {
+    // 1: sound. 2: fonts. 3: gem meshes. 4: the world. 5: the quads. 6: the particle pool.
+    // 7: the engine, last.
+    if (game.engine) {
+        game.engine->Cleanup();
+        delete game.engine;
+        game.engine = nullptr;
+    }
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE, const char*, int showCommand) {
+    LoadString(instance, IDC_VEXLO, game.className, sizeof game.className);
+    RegisterWindowClass(instance);
+    if (!LoadOptions()) {
+        MessageBox(nullptr, "Error loading options.dat file!", "ERROR", MB_OK);
+        return 0;
+    }
+    if (!InitGame(instance, showCommand)) return 0;
+    int code = RunMainLoop();
+    ShutdownGame();
+    return code;
+}

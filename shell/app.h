@@ -1,0 +1,12 @@
+// The process: entry, start-up in its fixed order, the non-blocking main loop and the tear-down.
+#pragma once
+#include "platform/win32.h"
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int showCommand);
+void RegisterWindowClass(HINSTANCE instance);
+int InitGame(HINSTANCE instance, int showCommand);
+// Runs until WM_QUIT; returns its exit code.
+int RunMainLoop();
+void ShutdownGame();
+
+extern const char* const gameVersion;

@@ -1,0 +1,66 @@
+#include "tests/test_support.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/d3d9.h"
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir(const char* name) {
+    previous = fs::current_path().string();
+    path = (fs::current_path() / "scratch" / name).string();
+    fs::remove_all(path);
+    fs::create_directories(path);
+    fs::current_path(path);
+}
+
+ScratchDir::~ScratchDir() { fs::current_path(previous); }
+
+std::vector<MessageBoxRecord> BoxRecorder::boxes;
+
+BoxRecorder::BoxRecorder() {
+    boxes.clear();
+    SetMessageBoxRecorder([](const MessageBoxRecord& box) { boxes.push_back(box); });
+}
+
+BoxRecorder::~BoxRecorder() { SetMessageBoxRecorder(nullptr); }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string GameDir() {
+    const char* dir = getenv("VEXLO_GAME_DIR");
+    return dir ? dir : (fs::current_path() / "game").string();
+}
+
+bool SaveScreenshot(IDirect3DDevice9* device, const char* name) {
+    int w = device->backBufferWidth, h = device->backBufferHeight;
+    std::vector<uint32_t> argb((size_t)w * h);
+    device->ReadBackBuffer(0, 0, w, h, argb.data());
+    std::vector<uint8_t> rgb((size_t)w * h * 3);
+    for (size_t i = 0; i < argb.size(); ++i) {
+        rgb[i * 3 + 0] = (argb[i] >> 16) & 0xFF;
+        rgb[i * 3 + 1] = (argb[i] >> 8) & 0xFF;
+        rgb[i * 3 + 2] = argb[i] & 0xFF;
+    }
+    fs::path dir = fs::path(GameDir()).parent_path() / "screenshots";
+    fs::create_directories(dir);
+    return stbi_write_png((dir / name).string().c_str(), w, h, 3, rgb.data(), w * 3) != 0;
+}

@@ -1,0 +1,32 @@
+// Helpers shared by the tests: scratch directories, recorded message boxes, an offscreen window
+// with a live device, and screenshots.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+// A fresh directory under the build's scratch area; the test's working directory while it lives.
+struct ScratchDir {
+    std::string path, previous;
+    explicit ScratchDir(const char* name);
+    ~ScratchDir();
+    std::string File(const char* name) const { return path + "/" + name; }
+};
+
+// Records message boxes instead of showing them, for as long as it lives.
+struct BoxRecorder {
+    BoxRecorder();
+    ~BoxRecorder();
+    static std::vector<MessageBoxRecord> boxes;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
+// The game directory made by the build (demo_data/ and data/Scores/).
+std::string GameDir();
+
+struct IDirect3DDevice9;
+// Saves the back buffer as a PNG under the build directory's screenshots/ folder.
+bool SaveScreenshot(IDirect3DDevice9* device, const char* name);

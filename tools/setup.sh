@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine: installs what is missing, builds, then runs the
+# game ("run") or the whole test suite ("test"). Safe to repeat; does little when nothing changed.
+set -euo pipefail
+
+mode=${1:-run}
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${VEXLO_BUILD_DIR:-$root/build}
+
+packages=(
+    build-essential cmake ninja-build pkg-config git
+    libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
+    libopenal-dev libalut-dev libopenal1
+    libassimp-dev libfreetype-dev fonts-liberation2 libstb-dev libcurl4-openssl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool x11-utils imagemagick python3 clang-format
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    echo "setup: installing ${missing[*]}"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build"
+
+case "$mode" in
+run)
+    cd "$build/game"
+    exec ./vexlo
+    ;;
+test)
+    # No display and no sound card needed: the tests bring Xvfb, the offscreen video driver and
+    # OpenAL's null backend themselves.
+    export ALSOFT_DRIVERS=null
+    cd "$build"
+    exec ctest --output-on-failure -j2
+    ;;
+*)
+    echo "usage: tools/setup.sh run|test" >&2
+    exit 2
+    ;;
+esac
