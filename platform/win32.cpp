@@ -46,6 +46,8 @@ HWND CreateWindow(const char* className, const char* title, int x, int y, int wi
     if (!className || strcmp(className, registeredClass.lpszClassName ? registeredClass.lpszClassName : "") != 0)
         return nullptr;
     if (!StartVideo()) return nullptr;
+    if (mainWindow.sdl) SDL_DestroyWindow(mainWindow.sdl); // one game window at a time
+    mainWindow = Window{};
     int sx = x == CW_USEDEFAULT ? (int)SDL_WINDOWPOS_CENTERED : x;
     int sy = y == CW_USEDEFAULT ? (int)SDL_WINDOWPOS_CENTERED : y;
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -64,3 +64,27 @@ bool SaveScreenshot(IDirect3DDevice9* device, const char* name) {
     fs::create_directories(dir);
     return stbi_write_png((dir / name).string().c_str(), w, h, 3, rgb.data(), w * 3) != 0;
 }
+
+static LRESULT TestWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+GlWindow::GlWindow(int width, int height) {
+    WNDCLASSEX wc = {};
+    wc.lpfnWndProc = TestWndProc;
+    wc.lpszClassName = "VEXLO";
+    RegisterClassEx(&wc);
+    hwnd = CreateWindow("VEXLO", "Vexalith", CW_USEDEFAULT, 0, width, height, nullptr);
+    if (hwnd) engine.InitD3D(hwnd);
+}
+
+GlWindow::~GlWindow() {
+    engine.Cleanup();
+    ResetMessageQueue();
+}
+
+uint32_t GlWindow::Pixel(int x, int y) const {
+    uint32_t p = 0;
+    if (Ready()) Device()->ReadBackBuffer(x, y, 1, 1, &p);
+    return p;
+}

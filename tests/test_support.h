@@ -30,3 +30,16 @@ std::string GameDir();
 struct IDirect3DDevice9;
 // Saves the back buffer as a PNG under the build directory's screenshots/ folder.
 bool SaveScreenshot(IDirect3DDevice9* device, const char* name);
+
+#include "render/d3d_engine.h"
+
+// A game window with a live engine on the offscreen GL driver, for rendering tests.
+struct GlWindow {
+    HWND hwnd = nullptr;
+    D3DEngine engine;
+    explicit GlWindow(int width = 800, int height = 600);
+    ~GlWindow();
+    bool Ready() const { return engine.g_pd3dDevice != nullptr; }
+    IDirect3DDevice9* Device() const { return engine.g_pd3dDevice; }
+    uint32_t Pixel(int x, int y) const;
+};

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "render/d3d_engine.h"
+
+struct FakeClock {
+    explicit FakeClock(uint32_t start) { SetFakeClock(true, start); }
+    ~FakeClock() { SetFakeClock(false); }
+};
+
+TEST(FrameRate, OneBeforeTheFirstFrameFourAfterIt) {
+    FakeClock clock(5000);
+    D3DEngine engine;
+    EXPECT_EQ(engine.framesPerSecond, 1);
+    engine.UpdateFrameRate();
+    EXPECT_EQ(engine.framesPerSecond, 4);
+    EXPECT_EQ(engine.frameCount, 0);
+    EXPECT_EQ(engine.nextRateTime, 5250u);
+}
+
+TEST(FrameRate, FramesEveryTenMillisecondsReadAboutOneHundred) {
+    FakeClock clock(1000);
+    D3DEngine engine;
+    engine.UpdateFrameRate();
+    for (int i = 0; i < 25; ++i) {
+        AdvanceFakeClock(10);
+        engine.UpdateFrameRate();
+    }
+    EXPECT_EQ(engine.framesPerSecond, 100);
+    // Between samples the figure holds.
+    AdvanceFakeClock(10);
+    engine.UpdateFrameRate();
+    EXPECT_EQ(engine.framesPerSecond, 100);
+}
+
+TEST(FrameRate, ZeroCountsAsOne) {
+    EXPECT_EQ(SafeFramesPerSecond(0), 1);
+    EXPECT_EQ(SafeFramesPerSecond(60), 60);
+}
