@@ -28,7 +28,8 @@ struct NumberReader {
     bool Read(int32_t* out) {
         if (stuck) return false;
         int c;
-        while ((c = fgetc(f)) != EOF && isspace(c)) {}
+        while ((c = fgetc(f)) != EOF && isspace(c)) {
+        }
         bool negative = false;
         if (c == '+' || c == '-') {
             negative = c == '-';
@@ -55,10 +56,14 @@ struct NumberReader {
         long long value = 0;
         for (;; c = fgetc(f)) {
             int digit;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-            else break;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                break;
             if (digit >= base) break;
             any = true;
             if (value < (long long)INT_MAX + 1) value = value * base + digit;
@@ -109,7 +114,9 @@ bool SaveOptionsTo(const char* path) {
     return true;
 }
 
-bool LoadOptions() { return LoadOptionsFrom(NativePath(optionsFile).c_str()); }
+bool LoadOptions() {
+    return LoadOptionsFrom(NativePath(optionsFile).c_str());
+}
 
 bool SaveOptions() {
     if (!SaveOptionsTo(NativePath(optionsFile).c_str())) return false;

@@ -13,4 +13,9 @@ bool SaveOptions();
 bool LoadOptionsFrom(const char* path);
 bool SaveOptionsTo(const char* path);
 
-enum : int { MinScreenSize = 100, MaxScreenSize = 1280, MinParticleLevel = 50, MaxParticleLevel = 5000 };
+enum : int {
+    MinScreenSize = 100,
+    MaxScreenSize = 1280,
+    MinParticleLevel = 50,
+    MaxParticleLevel = 5000
+};

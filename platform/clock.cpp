@@ -15,4 +15,6 @@ void SetFakeClock(bool enabled, uint32_t ms) {
     fakeNow = ms;
 }
 
-void AdvanceFakeClock(uint32_t ms) { fakeNow += ms; }
+void AdvanceFakeClock(uint32_t ms) {
+    fakeNow += ms;
+}

@@ -45,7 +45,9 @@ HRESULT IDirect3DVertexBuffer9::Lock(UINT offset, UINT size, void** data, DWORD)
     return D3D_OK;
 }
 
-HRESULT IDirect3DVertexBuffer9::Unlock() { return D3D_OK; }
+HRESULT IDirect3DVertexBuffer9::Unlock() {
+    return D3D_OK;
+}
 
 ULONG IDirect3DVertexBuffer9::Release() {
     delete this;
@@ -99,8 +101,10 @@ static void GlColour(D3DCOLOR c, GLfloat out[4]) {
 }
 
 static void SetEnabled(GLenum cap, bool on) {
-    if (on) glEnable(cap);
-    else glDisable(cap);
+    if (on)
+        glEnable(cap);
+    else
+        glDisable(cap);
 }
 
 // Material and light colours depend on the specular switch, so they are re-sent with it.
@@ -150,12 +154,14 @@ static void ApplyTextureStage(const IDirect3DDevice9* d) {
     const DWORD* t = d->textureStageState;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, combine(t[D3DTSS_COLOROP]));
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB,
-              source(t[D3DTSS_COLOROP] == D3DTOP_SELECTARG2 ? t[D3DTSS_COLORARG2] : t[D3DTSS_COLORARG1]));
+    glTexEnvi(
+        GL_TEXTURE_ENV, GL_SOURCE0_RGB,
+        source(t[D3DTSS_COLOROP] == D3DTOP_SELECTARG2 ? t[D3DTSS_COLORARG2] : t[D3DTSS_COLORARG1]));
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, source(t[D3DTSS_COLORARG2]));
     glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, combine(t[D3DTSS_ALPHAOP]));
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA,
-              source(t[D3DTSS_ALPHAOP] == D3DTOP_SELECTARG2 ? t[D3DTSS_ALPHAARG2] : t[D3DTSS_ALPHAARG1]));
+    glTexEnvi(
+        GL_TEXTURE_ENV, GL_SOURCE0_ALPHA,
+        source(t[D3DTSS_ALPHAOP] == D3DTOP_SELECTARG2 ? t[D3DTSS_ALPHAARG2] : t[D3DTSS_ALPHAARG1]));
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, source(t[D3DTSS_ALPHAARG2]));
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
@@ -172,15 +178,21 @@ static void ApplyRenderState(IDirect3DDevice9* d, D3DRENDERSTATETYPE s) {
     case D3DRS_ZWRITEENABLE: glDepthMask(rs[s] ? GL_TRUE : GL_FALSE); break;
     case D3DRS_ZFUNC: glDepthFunc(GlCompare(rs[s])); break;
     case D3DRS_FILLMODE:
-        glPolygonMode(GL_FRONT_AND_BACK, rs[s] == D3DFILL_WIREFRAME ? GL_LINE : rs[s] == D3DFILL_POINT ? GL_POINT : GL_FILL);
+        glPolygonMode(GL_FRONT_AND_BACK, rs[s] == D3DFILL_WIREFRAME ? GL_LINE
+                                         : rs[s] == D3DFILL_POINT   ? GL_POINT
+                                                                    : GL_FILL);
         break;
     case D3DRS_SHADEMODE: glShadeModel(rs[s] == D3DSHADE_FLAT ? GL_FLAT : GL_SMOOTH); break;
     case D3DRS_ALPHATESTENABLE: SetEnabled(GL_ALPHA_TEST, rs[s] != 0); break;
     case D3DRS_ALPHAREF:
-    case D3DRS_ALPHAFUNC: glAlphaFunc(GlCompare(rs[D3DRS_ALPHAFUNC]), (rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f); break;
+    case D3DRS_ALPHAFUNC:
+        glAlphaFunc(GlCompare(rs[D3DRS_ALPHAFUNC]), (rs[D3DRS_ALPHAREF] & 0xFF) / 255.0f);
+        break;
     case D3DRS_ALPHABLENDENABLE: SetEnabled(GL_BLEND, rs[s] != 0); break;
     case D3DRS_SRCBLEND:
-    case D3DRS_DESTBLEND: glBlendFunc(GlBlend(rs[D3DRS_SRCBLEND]), GlBlend(rs[D3DRS_DESTBLEND])); break;
+    case D3DRS_DESTBLEND:
+        glBlendFunc(GlBlend(rs[D3DRS_SRCBLEND]), GlBlend(rs[D3DRS_DESTBLEND]));
+        break;
     case D3DRS_CULLMODE:
         // Direct3D culls counter-clockwise faces by default; its front faces are clockwise.
         SetEnabled(GL_CULL_FACE, rs[s] != D3DCULL_NONE);
@@ -193,7 +205,9 @@ static void ApplyRenderState(IDirect3DDevice9* d, D3DRENDERSTATETYPE s) {
         glFogfv(GL_FOG_COLOR, c);
         break;
     case D3DRS_FOGTABLEMODE:
-        glFogi(GL_FOG_MODE, rs[s] == D3DFOG_EXP ? GL_EXP : rs[s] == D3DFOG_EXP2 ? GL_EXP2 : GL_LINEAR);
+        glFogi(GL_FOG_MODE, rs[s] == D3DFOG_EXP    ? GL_EXP
+                            : rs[s] == D3DFOG_EXP2 ? GL_EXP2
+                                                   : GL_LINEAR);
         break;
     case D3DRS_FOGSTART: glFogf(GL_FOG_START, BitsFloat(rs[s])); break;
     case D3DRS_FOGEND: glFogf(GL_FOG_END, BitsFloat(rs[s])); break;
@@ -208,7 +222,8 @@ static void ApplyRenderState(IDirect3DDevice9* d, D3DRENDERSTATETYPE s) {
     case D3DRS_NORMALIZENORMALS: SetEnabled(GL_NORMALIZE, rs[s] != 0); break;
     case D3DRS_SPECULARENABLE:
         ApplyMaterial(d);
-        for (DWORD i = 0; i < 8; ++i) ApplyLightColours(d, i);
+        for (DWORD i = 0; i < 8; ++i)
+            ApplyLightColours(d, i);
         break;
     default: break;
     }
@@ -262,7 +277,8 @@ static void ResetState(IDirect3DDevice9* d) {
     glColor4f(1, 1, 1, 1);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DITHER);
-    for (int s = 0; s < D3DRS_COUNT; ++s) ApplyRenderState(d, (D3DRENDERSTATETYPE)s);
+    for (int s = 0; s < D3DRS_COUNT; ++s)
+        ApplyRenderState(d, (D3DRENDERSTATETYPE)s);
     ApplyMaterial(d);
     for (DWORD i = 0; i < 8; ++i) {
         ApplyLightColours(d, i);
@@ -278,7 +294,8 @@ HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE, HWND focus, DWORD,
     if (!out) return D3DERR_INVALIDCALL;
     *out = nullptr;
     HWND target = params && params->hDeviceWindow ? params->hDeviceWindow : focus;
-    if (adapter != D3DADAPTER_DEFAULT || !params || !params->Windowed || !target) return D3DERR_INVALIDCALL;
+    if (adapter != D3DADAPTER_DEFAULT || !params || !params->Windowed || !target)
+        return D3DERR_INVALIDCALL;
     if (!WindowHasGl(target)) return D3DERR_NOTAVAILABLE;
     SDL_Window* w = SdlWindowOf(target);
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
@@ -326,8 +343,10 @@ HRESULT IDirect3DDevice9::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value)
     return D3D_OK;
 }
 
-HRESULT IDirect3DDevice9::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
-    if (stage != 0 || (unsigned)type >= D3DTSS_COUNT) return D3DERR_INVALIDCALL; // one stage is all we use
+HRESULT IDirect3DDevice9::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
+                                               DWORD value) {
+    if (stage != 0 || (unsigned)type >= D3DTSS_COUNT)
+        return D3DERR_INVALIDCALL; // one stage is all we use
     textureStageState[type] = value;
     ApplyTextureStage(this);
     return D3D_OK;
@@ -336,8 +355,14 @@ HRESULT IDirect3DDevice9::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATE
 HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX* m) {
     if (!m) return D3DERR_INVALIDCALL;
     switch (state) {
-    case D3DTS_WORLD: world = *m; modelviewDirty = true; return D3D_OK;
-    case D3DTS_VIEW: view = *m; lightsDirty = true; return D3D_OK;
+    case D3DTS_WORLD:
+        world = *m;
+        modelviewDirty = true;
+        return D3D_OK;
+    case D3DTS_VIEW:
+        view = *m;
+        lightsDirty = true;
+        return D3D_OK;
     case D3DTS_PROJECTION: {
         projection = *m;
         // Direct3D keeps 0 <= z <= w, GL -w <= z <= w: remap z to 2z - w after the projection.
@@ -406,7 +431,8 @@ HRESULT IDirect3DDevice9::CreateVertexBuffer(UINT length, DWORD, DWORD vbFvf, D3
     return D3D_OK;
 }
 
-HRESULT IDirect3DDevice9::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9* vb, UINT offset, UINT stride) {
+HRESULT IDirect3DDevice9::SetStreamSource(UINT streamNumber, IDirect3DVertexBuffer9* vb,
+                                          UINT offset, UINT stride) {
     if (streamNumber != 0) return D3DERR_INVALIDCALL;
     stream = vb;
     streamOffset = offset;
@@ -432,7 +458,8 @@ void IDirect3DDevice9::FlushTransforms() {
             const D3DLIGHT9& l = light[i];
             GLfloat pos[4];
             if (l.Type == D3DLIGHT_DIRECTIONAL) {
-                pos[0] = -l.Direction.x, pos[1] = -l.Direction.y, pos[2] = -l.Direction.z, pos[3] = 0;
+                pos[0] = -l.Direction.x, pos[1] = -l.Direction.y, pos[2] = -l.Direction.z,
+                pos[3] = 0;
             } else {
                 pos[0] = l.Position.x, pos[1] = l.Position.y, pos[2] = l.Position.z, pos[3] = 1;
                 GLfloat dir[3] = {l.Direction.x, l.Direction.y, l.Direction.z};
@@ -488,31 +515,37 @@ static bool PrimitiveMode(D3DPRIMITIVETYPE type, UINT count, GLenum* mode, UINT*
     }
 }
 
-HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
+HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex,
+                                        UINT primitiveCount) {
     GLenum mode;
     UINT n;
     if (!stream || !PrimitiveMode(type, primitiveCount, &mode, &n)) return D3DERR_INVALIDCALL;
     UINT stride = streamStride ? streamStride : FvfStride(fvf);
-    if (!stride || streamOffset + (size_t)(startVertex + n) * stride > stream->memory.size()) return D3DERR_INVALIDCALL;
+    if (!stride || streamOffset + (size_t)(startVertex + n) * stride > stream->memory.size())
+        return D3DERR_INVALIDCALL;
     FlushTransforms();
     BindVertexArrays(stream->memory.data() + streamOffset, fvf, stride);
     glDrawArrays(mode, (GLint)startVertex, (GLsizei)n);
     return D3D_OK;
 }
 
-HRESULT IDirect3DDevice9::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT, UINT, UINT primitiveCount,
-                                                 const void* indices, D3DFORMAT_INDEX indexFormat,
-                                                 const void* vertices, UINT stride) {
+HRESULT IDirect3DDevice9::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT, UINT,
+                                                 UINT primitiveCount, const void* indices,
+                                                 D3DFORMAT_INDEX indexFormat, const void* vertices,
+                                                 UINT stride) {
     GLenum mode;
     UINT n;
-    if (!indices || !vertices || !stride || !PrimitiveMode(type, primitiveCount, &mode, &n)) return D3DERR_INVALIDCALL;
+    if (!indices || !vertices || !stride || !PrimitiveMode(type, primitiveCount, &mode, &n))
+        return D3DERR_INVALIDCALL;
     FlushTransforms();
     BindVertexArrays((const uint8_t*)vertices, fvf, stride);
-    glDrawElements(mode, (GLsizei)n, indexFormat == D3DFMT_INDEX16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
+    glDrawElements(mode, (GLsizei)n,
+                   indexFormat == D3DFMT_INDEX16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
     return D3D_OK;
 }
 
-HRESULT IDirect3DDevice9::Clear(DWORD, const void*, DWORD flags, D3DCOLOR colour, float z, DWORD stencil) {
+HRESULT IDirect3DDevice9::Clear(DWORD, const void*, DWORD flags, D3DCOLOR colour, float z,
+                                DWORD stencil) {
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
         GLfloat c[4];
@@ -564,7 +597,8 @@ IDirect3DTexture9* IDirect3DDevice9::CreateTextureFromArgb(const uint32_t* argb,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     // ARGB words in memory are the bytes B, G, R, A.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_BGRA, GL_UNSIGNED_BYTE, argb);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 argb);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->glName : 0);
     return new IDirect3DTexture9{name, w, h};
 }
@@ -574,5 +608,6 @@ void IDirect3DDevice9::ReadBackBuffer(int x, int y, int w, int h, uint32_t* argb
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, backBufferHeight - y - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
-    for (int r = 0; r < h; ++r) memcpy(argb + (size_t)r * w, rows.data() + (size_t)(h - 1 - r) * w, (size_t)w * 4);
+    for (int r = 0; r < h; ++r)
+        memcpy(argb + (size_t)r * w, rows.data() + (size_t)(h - 1 - r) * w, (size_t)w * 4);
 }

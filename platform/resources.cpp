@@ -36,7 +36,8 @@ void PaintGemIcon(uint32_t* argb, int size) {
             float dx = x - c, dy = y - c;
             float angle = std::atan2(dy, dx);
             // Octagon radius in this direction.
-            float sector = std::fmod(angle + 2 * (float)M_PI + (float)M_PI / 8, (float)M_PI / 4) - (float)M_PI / 8;
+            float sector = std::fmod(angle + 2 * (float)M_PI + (float)M_PI / 8, (float)M_PI / 4) -
+                           (float)M_PI / 8;
             float r = std::sqrt(dx * dx + dy * dy) * std::cos(sector);
             uint32_t px = 0;
             if (r <= table) {
@@ -46,7 +47,8 @@ void PaintGemIcon(uint32_t* argb, int size) {
                 // Light from the upper left: facets facing it are bright.
                 static const uint8_t shade[8] = {150, 200, 235, 200, 120, 70, 50, 90};
                 uint8_t s = shade[facet];
-                px = 0xFF000000u | (uint32_t)(s / 4) << 16 | (uint32_t)(s / 2 + 40) << 8 | (uint32_t)(s > 215 ? 255 : s + 40);
+                px = 0xFF000000u | (uint32_t)(s / 4) << 16 | (uint32_t)(s / 2 + 40) << 8 |
+                     (uint32_t)(s > 215 ? 255 : s + 40);
             }
             argb[y * size + x] = px;
         }

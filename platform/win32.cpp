@@ -43,7 +43,8 @@ unsigned short RegisterClassEx(const WNDCLASSEX* wc) {
 
 HWND CreateWindow(const char* className, const char* title, int x, int y, int width, int height,
                   HINSTANCE) {
-    if (!className || strcmp(className, registeredClass.lpszClassName ? registeredClass.lpszClassName : "") != 0)
+    if (!className ||
+        strcmp(className, registeredClass.lpszClassName ? registeredClass.lpszClassName : "") != 0)
         return nullptr;
     if (!StartVideo()) return nullptr;
     if (mainWindow.sdl) SDL_DestroyWindow(mainWindow.sdl); // one game window at a time
@@ -110,13 +111,18 @@ void GetClientSize(HWND hwnd, int* width, int* height) {
     if (hwnd && hwnd->sdl) SDL_GetWindowSize(hwnd->sdl, width, height);
 }
 
-SDL_Window* SdlWindowOf(HWND hwnd) { return hwnd ? hwnd->sdl : nullptr; }
-bool WindowHasGl(HWND hwnd) { return hwnd && hwnd->hasGl; }
+SDL_Window* SdlWindowOf(HWND hwnd) {
+    return hwnd ? hwnd->sdl : nullptr;
+}
+bool WindowHasGl(HWND hwnd) {
+    return hwnd && hwnd->hasGl;
+}
 
 // --- keyboard translation ---
 static UINT VirtualKeyOf(const SDL_Keysym& key) {
     SDL_Scancode sc = key.scancode;
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+        return VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
     switch (sc) {
     case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
     case SDL_SCANCODE_KP_PLUS: return VK_ADD;
@@ -166,8 +172,10 @@ static void TranslateEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT: Push(WM_CLOSE, 0, 0); break; // SIGTERM, SIGINT or the last window closing
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) Push(WM_CLOSE, 0, 0);
-        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Push(WM_PAINT, 0, 0);
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            Push(WM_CLOSE, 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+            Push(WM_PAINT, 0, 0);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -183,17 +191,23 @@ static void TranslateEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         LPARAM pos = MAKELPARAM((unsigned)e.button.x, (unsigned)e.button.y);
-        if (e.button.button == SDL_BUTTON_LEFT) Push(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, pos);
-        else if (e.button.button == SDL_BUTTON_RIGHT) Push(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, 0, pos);
+        if (e.button.button == SDL_BUTTON_LEFT)
+            Push(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, pos);
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+            Push(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, 0, pos);
         break;
     }
-    case SDL_MOUSEMOTION: Push(WM_MOUSEMOVE, 0, MAKELPARAM((unsigned)e.motion.x, (unsigned)e.motion.y)); break;
+    case SDL_MOUSEMOTION:
+        Push(WM_MOUSEMOVE, 0, MAKELPARAM((unsigned)e.motion.x, (unsigned)e.motion.y));
+        break;
     case SDL_MOUSEWHEEL: {
         int notches = e.wheel.y;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
         // One message per notch, +120 away from the player, -120 towards.
-        for (; notches > 0; --notches) Push(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
-        for (; notches < 0; ++notches) Push(WM_MOUSEWHEEL, MAKEWPARAM(0, 0xFF88), 0);
+        for (; notches > 0; --notches)
+            Push(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+        for (; notches < 0; ++notches)
+            Push(WM_MOUSEWHEEL, MAKEWPARAM(0, 0xFF88), 0);
         break;
     }
     default: break;
@@ -203,7 +217,8 @@ static void TranslateEvent(const SDL_Event& e) {
 BOOL PeekMessage(MSG* msg, HWND, UINT, UINT, UINT removeFlag) {
     if (videoStarted) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) TranslateEvent(e);
+        while (SDL_PollEvent(&e))
+            TranslateEvent(e);
     }
     if (!queue.empty()) {
         *msg = queue.front();
@@ -218,7 +233,9 @@ BOOL PeekMessage(MSG* msg, HWND, UINT, UINT, UINT removeFlag) {
     return 0;
 }
 
-BOOL TranslateMessage(const MSG*) { return 0; }
+BOOL TranslateMessage(const MSG*) {
+    return 0;
+}
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg->hwnd || !msg->hwnd->proc || msg->message == WM_QUIT) return 0;
@@ -308,14 +325,21 @@ int ShowAboutBox(HWND owner) {
         return IDOK;
     }
     const SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDOK, "OK"};
-    SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, SdlWindowOf(owner), "About",
-                              "Vexlo Version 1.0", 1, &ok, nullptr};
+    SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION,
+                              SdlWindowOf(owner),
+                              "About",
+                              "Vexlo Version 1.0",
+                              1,
+                              &ok,
+                              nullptr};
     int pressed = IDOK;
     SDL_ShowMessageBox(&box, &pressed);
     return pressed;
 }
 
-void SetMessageBoxRecorder(void (*recorder)(const MessageBoxRecord&)) { boxRecorder = recorder; }
+void SetMessageBoxRecorder(void (*recorder)(const MessageBoxRecord&)) {
+    boxRecorder = recorder;
+}
 
 // --- shell ---
 void ShellExecute(HWND, const char*, const char* file) {
@@ -327,4 +351,6 @@ void ShellExecute(HWND, const char*, const char* file) {
     SDL_OpenURL(file);
 }
 
-void SetOpenUrlRecorder(void (*recorder)(const char*)) { urlRecorder = recorder; }
+void SetOpenUrlRecorder(void (*recorder)(const char*)) {
+    urlRecorder = recorder;
+}

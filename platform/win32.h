@@ -76,10 +76,18 @@ enum : UINT {
     VK_OEM_PERIOD = 0xBE,
 };
 
-inline WPARAM MAKEWPARAM(unsigned lo, unsigned hi) { return (WPARAM)((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)); }
-inline LPARAM MAKELPARAM(unsigned lo, unsigned hi) { return (LPARAM)((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)); }
-inline unsigned LOWORD(uintptr_t v) { return (unsigned)(v & 0xFFFF); }
-inline unsigned HIWORD(uintptr_t v) { return (unsigned)((v >> 16) & 0xFFFF); }
+inline WPARAM MAKEWPARAM(unsigned lo, unsigned hi) {
+    return (WPARAM)((lo & 0xFFFF) | ((hi & 0xFFFF) << 16));
+}
+inline LPARAM MAKELPARAM(unsigned lo, unsigned hi) {
+    return (LPARAM)((lo & 0xFFFF) | ((hi & 0xFFFF) << 16));
+}
+inline unsigned LOWORD(uintptr_t v) {
+    return (unsigned)(v & 0xFFFF);
+}
+inline unsigned HIWORD(uintptr_t v) {
+    return (unsigned)((v >> 16) & 0xFFFF);
+}
 
 // --- window class and window ---
 struct WNDCLASSEX {

@@ -5,7 +5,9 @@
 #include "platform/clock.h"
 #include "shell/debug_log.h"
 
-D3DEngine::~D3DEngine() { Cleanup(); }
+D3DEngine::~D3DEngine() {
+    Cleanup();
+}
 
 bool D3DEngine::InitD3D(HWND hwnd) {
     DebugLog().Write("InitD3D()\n  --> Direct3DCreate9(...)\n");
@@ -78,7 +80,8 @@ void D3DEngine::BeginFrame(Camera camera, int32_t width, int32_t height) {
     const D3DXVECTOR3 up = {0, 1, 0};
     D3DXMatrixLookAtLH(&view, &camera.eye, &camera.lookAt, &up);
     g_pd3dDevice->SetTransform(D3DTS_VIEW, &view);
-    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4, (float)width / (float)height, 1.0f, 100.0f);
+    D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4, (float)width / (float)height, 1.0f,
+                               100.0f);
     g_pd3dDevice->SetTransform(D3DTS_PROJECTION, &projection);
 }
 
@@ -98,7 +101,8 @@ void D3DEngine::SetMaterialColour(float r, float g, float b, float a) {
     g_pd3dDevice->SetRenderState(D3DRS_AMBIENT, 0x00202020);
 }
 
-void D3DEngine::SetDirectionalLight(uint32_t index, float r, float g, float b, float x, float y, float z) {
+void D3DEngine::SetDirectionalLight(uint32_t index, float r, float g, float b, float x, float y,
+                                    float z) {
     if (!g_pd3dDevice) return;
     D3DLIGHT9 light;
     memset(&light, 0, sizeof light);

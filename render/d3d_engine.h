@@ -35,4 +35,6 @@ class D3DEngine {
 };
 
 // Motion is scaled by the frame rate; a rate of 0 counts as 1.
-inline int32_t SafeFramesPerSecond(int32_t fps) { return fps == 0 ? 1 : fps; }
+inline int32_t SafeFramesPerSecond(int32_t fps) {
+    return fps == 0 ? 1 : fps;
+}

@@ -22,7 +22,9 @@ ScratchDir::ScratchDir(const char* name) {
     fs::current_path(path);
 }
 
-ScratchDir::~ScratchDir() { fs::current_path(previous); }
+ScratchDir::~ScratchDir() {
+    fs::current_path(previous);
+}
 
 std::vector<MessageBoxRecord> BoxRecorder::boxes;
 
@@ -31,7 +33,9 @@ BoxRecorder::BoxRecorder() {
     SetMessageBoxRecorder([](const MessageBoxRecord& box) { boxes.push_back(box); });
 }
 
-BoxRecorder::~BoxRecorder() { SetMessageBoxRecorder(nullptr); }
+BoxRecorder::~BoxRecorder() {
+    SetMessageBoxRecorder(nullptr);
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

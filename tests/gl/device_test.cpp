@@ -24,10 +24,14 @@ TEST(Device, InitSetsEveryStateOfTheTwoTables) {
         D3DRENDERSTATETYPE state;
         DWORD value;
     } renderStates[] = {
-        {D3DRS_ZENABLE, D3DZB_TRUE},         {D3DRS_ZWRITEENABLE, 1},
-        {D3DRS_COLORVERTEX, 0},              {D3DRS_ALPHAREF, 1},
-        {D3DRS_ALPHATESTENABLE, 1},          {D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL},
-        {D3DRS_ALPHABLENDENABLE, 1},         {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+        {D3DRS_ZENABLE, D3DZB_TRUE},
+        {D3DRS_ZWRITEENABLE, 1},
+        {D3DRS_COLORVERTEX, 0},
+        {D3DRS_ALPHAREF, 1},
+        {D3DRS_ALPHATESTENABLE, 1},
+        {D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL},
+        {D3DRS_ALPHABLENDENABLE, 1},
+        {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
         {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
     };
     for (const auto& rs : renderStates) {
@@ -111,7 +115,8 @@ TEST(Device, BeginFrameSetsTheCameraAndLensTheFormulasGive) {
     w.Device()->GetTransform(D3DTS_PROJECTION, &proj);
     const float expectedView[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 5, 1}};
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_FLOAT_EQ(view.m[i][j], expectedView[i][j]);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_FLOAT_EQ(view.m[i][j], expectedView[i][j]);
     float ys = 1.0f / std::tan(0.7853982f / 2);
     EXPECT_FLOAT_EQ(proj.m[1][1], ys);
     EXPECT_FLOAT_EQ(proj.m[1][1] / proj.m[0][0], 800.0f / 600.0f);
@@ -130,7 +135,8 @@ TEST(Device, ClearedFrameReadsBackBlack) {
     w.Device()->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF40C080, 1.0f, 0);
     EXPECT_EQ(w.Pixel(400, 300) & 0xFFFFFF, 0x40C080u);
     w.engine.BeginFrame(Camera{{0, 0, -5}, {0, 0, 0}}, 800, 600);
-    for (auto [x, y] : {std::pair{0, 0}, {799, 599}, {400, 300}}) EXPECT_EQ(w.Pixel(x, y) & 0xFFFFFF, 0u);
+    for (auto [x, y] : {std::pair{0, 0}, {799, 599}, {400, 300}})
+        EXPECT_EQ(w.Pixel(x, y) & 0xFFFFFF, 0u);
     w.engine.EndFrame();
 }
 
@@ -195,7 +201,9 @@ TEST(Device, FixedFunctionLightingMatchesTheFormula) {
         float x, y, z, nx, ny, nz, u, v;
     } tri[3] = {{-1, -1, 0, 0, 0, -1, 0, 0}, {0, 1, 0, 0, 0, -1, 0, 0}, {1, -1, 0, 0, 0, -1, 0, 0}};
     IDirect3DVertexBuffer9* vb = nullptr;
-    ASSERT_EQ(d->CreateVertexBuffer(sizeof tri, 0, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1, D3DPOOL_MANAGED, &vb, nullptr), D3D_OK);
+    ASSERT_EQ(d->CreateVertexBuffer(sizeof tri, 0, D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_TEX1,
+                                    D3DPOOL_MANAGED, &vb, nullptr),
+              D3D_OK);
     void* p = nullptr;
     vb->Lock(0, 0, &p, 0);
     memcpy(p, tri, sizeof tri);

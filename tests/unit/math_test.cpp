@@ -33,7 +33,8 @@ TEST(Math, YawPitchRollIsRollThenPitchThenYaw) {
     D3DXMatrixMultiply(&expected, &z, &x);
     D3DXMatrixMultiply(&expected, &expected, &y);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(ypr.m[i][j], expected.m[i][j], 1e-6f);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(ypr.m[i][j], expected.m[i][j], 1e-6f);
 }
 
 TEST(Math, LeftmostFactorAppliesFirst) {
@@ -69,7 +70,8 @@ TEST(Math, InverseUndoesAndSingularFails) {
     ASSERT_NE(D3DXMatrixInverse(&inv, nullptr, &m), nullptr);
     D3DXMatrixMultiply(&id, &m, &inv);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(id.m[i][j], i == j ? 1.0f : 0.0f, 1e-5f);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(id.m[i][j], i == j ? 1.0f : 0.0f, 1e-5f);
     D3DXMATRIX zero = {};
     float det = 1;
     EXPECT_EQ(D3DXMatrixInverse(&inv, &det, &zero), nullptr);

@@ -19,7 +19,8 @@ struct OptionsCase {
 static const OptionsCase optionsCases[] = {
     {"defaults", "800\n600\n2000\n1\n1\nEOF\n", true, 800, 600, 2000, 1, 1},
     {"round_trip_values", "1024\n768\n5000\n0\n0\nEOF\n", true, 1024, 768, 5000, 0, 0},
-    {"width_1281_stored_but_rejected", "1281\n600\n2000\n1\n1\nEOF\n", false, 1281, 600, 2000, 1, 1},
+    {"width_1281_stored_but_rejected", "1281\n600\n2000\n1\n1\nEOF\n", false, 1281, 600, 2000, 1,
+     1},
     {"three_numbers_clear_both_flags", "800 600 2000", true, 800, 600, 2000, 0, 0},
     {"four_numbers_repeat_the_flag", "800 600 2000 7", true, 800, 600, 2000, 1, 1},
     {"particles_50_accepted", "800\n600\n50\n1\n1\n", true, 800, 600, 50, 1, 1},
@@ -34,8 +35,10 @@ static const OptionsCase optionsCases[] = {
     {"empty_file_keeps_fields", "", false, -7, -7, -7, 0, 0},
     {"garbage_stops_all_later_reads", "800 600 abc 1 1", false, 800, 600, -7, 0, 0},
     {"number_then_junk", "800x 600 2000 1 1", false, 800, -7, -7, 0, 0},
-    {"huge_numbers_saturate", "99999999999999999999 600 2000 1 1", false, 2147483647, 600, 2000, 1, 1},
-    {"huge_negative", "-99999999999999999999 600 2000 1 1", false, -2147483647 - 1, 600, 2000, 1, 1},
+    {"huge_numbers_saturate", "99999999999999999999 600 2000 1 1", false, 2147483647, 600, 2000, 1,
+     1},
+    {"huge_negative", "-99999999999999999999 600 2000 1 1", false, -2147483647 - 1, 600, 2000, 1,
+     1},
     {"binary_bytes", "\x01\xff\x80\x00\x7f", false, -7, -7, -7, 0, 0, 5},
 };
 
