@@ -30,8 +30,9 @@ void LoadScoreTable(const char* path) {
     // Old or foreign files may be short or long: a short one reads as zeros, the tail of a long
     // one is never looked at.
     uint8_t buffer[256] = {};
-    (void)fread(buffer, 1, 255, f);
+    size_t got = fread(buffer, 1, 255, f);
     fclose(f);
+    if (got == 0) return; // an empty or unreadable file is the empty table
 
     for (int i = 0; i < ScoreEntries; ++i) {
         // A slot without its zero keeps its first three characters.
