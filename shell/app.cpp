@@ -60,6 +60,9 @@ int InitGame(HINSTANCE instance, int showCommand) {
     // 17: the five quads and the button's hit triangles.
     // 18: the score state. 19: the title screen and the upload fields.
     game.menuScreen = 0;
+    game.uploadStatus = 0;
+    game.userName[0] = 0;
+    game.userNameLength = 0;
 
     // 20: fog.
     game.engine->SetRenderState(D3DRS_FOGENABLE, 1);

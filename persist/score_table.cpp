@@ -1,0 +1,124 @@
+#include "persist/score_table.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "game/game_state.h"
+#include "platform/paths.h"
+#include "platform/win32.h"
+
+const char* ScoreFileFor(int32_t gameType) {
+    switch (gameType) {
+    case ClassicVuvo: return "data\\Scores\\CG.VXS";
+    case FreeVuvo: return "data\\Scores\\FG.VXS";
+    case TimedVuvo: return "data\\Scores\\TG.VXS";
+    case ShipVuvo: return "data\\Scores\\SG.VXS";
+    case PuzzleVuvo: return "data\\Scores\\PG.VXS";
+    default: return nullptr;
+    }
+}
+
+void LoadScoreTable(const char* path) {
+    ScoreTable& table = game.scoreTable;
+    memset(&table, 0, sizeof table);
+    FILE* f = path ? OpenGameFile(path, "rb") : nullptr;
+    if (!f) return;
+    // Old or foreign files may be short or long: a short one reads as zeros, the tail of a long
+    // one is never looked at.
+    uint8_t buffer[256] = {};
+    size_t got = fread(buffer, 1, 255, f);
+    fclose(f);
+    if (got == 0) return; // an empty or unreadable file is the empty table
+
+    for (int i = 0; i < ScoreEntries; ++i) {
+        // A slot without its zero keeps its first three characters.
+        const uint8_t* name = buffer + 4 * i;
+        for (int c = 0; c < 3 && name[c]; ++c)
+            table.initials[i][c] = (char)name[c];
+        const uint8_t* s = buffer + 40 + 4 * i;
+        table.scores[i] = (int32_t)((uint32_t)s[0] | (uint32_t)s[1] << 8 | (uint32_t)s[2] << 16 |
+                                    (uint32_t)s[3] << 24);
+    }
+}
+
+static void TableBytes(uint8_t bytes[ScoreFileSize]) {
+    const ScoreTable& table = game.scoreTable;
+    memcpy(bytes, table.initials, 40);
+    for (int i = 0; i < ScoreEntries; ++i) {
+        uint32_t v = (uint32_t)table.scores[i];
+        for (int b = 0; b < 4; ++b)
+            bytes[40 + 4 * i + b] = (uint8_t)(v >> (8 * b));
+    }
+}
+
+static bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, bytes, size);
+        if (n < 0) return false;
+        bytes += n;
+        size -= (size_t)n;
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Best effort: the new file is complete either way.
+static void SyncDirectoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// A crash in the middle of a save must not cost the player the old table, so the new table is
+// written beside it and renamed over it once it is on disk.
+static bool WriteTableFile(const std::string& path) {
+    uint8_t bytes[ScoreFileSize];
+    TableBytes(bytes);
+    std::string temp = path + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, bytes, sizeof bytes) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+        unlink(temp.c_str());
+        return false;
+    }
+    SyncDirectoryOf(path);
+    return true;
+}
+
+bool SaveScoreTable(const char* path) {
+    if (!path || !*path || !WriteTableFile(NativePath(path))) {
+        MessageBox(nullptr, "Error: Cannot open score data!", "Error", MB_OK);
+        return false;
+    }
+    return true;
+}
+
+int InsertScore(const char* initials, int32_t score) {
+    if (!initials || strnlen(initials, 4) > 3) return -1;
+    ScoreTable& table = game.scoreTable;
+    int i = 0;
+    while (i < ScoreEntries && table.scores[i] >= score)
+        ++i; // ties go below
+    if (i == ScoreEntries) return -1;
+    int moved = ScoreEntries - 1 - i;
+    memmove(table.initials[i + 1], table.initials[i], 4 * (size_t)moved);
+    memmove(&table.scores[i + 1], &table.scores[i], sizeof(int32_t) * (size_t)moved);
+    memset(table.initials[i], 0, 4);
+    memcpy(table.initials[i], initials, strlen(initials));
+    table.scores[i] = score;
+    return i;
+}
+
+bool Qualifies(int32_t score) {
+    for (int32_t s : game.scoreTable.scores)
+        if (score > s) return true;
+    return false;
+}
