@@ -113,7 +113,8 @@ static bool PackGlyphs(FontGlyph* glyphs, int width, int* height) {
     }
     int used = y + shelf + 1;
     *height = 1;
-    while (*height < used) *height *= 2;
+    while (*height < used)
+        *height *= 2;
     return *height <= width * 2;
 }
 
@@ -188,8 +189,8 @@ bool RasteriseFont(const char* faceName, int height, unsigned weight, FontRaster
 
 // --- the font object ---
 
-HRESULT D3DXCreateFontA(IDirect3DDevice9* device, int height, UINT, UINT weight, UINT, BOOL,
-                        DWORD, DWORD, DWORD, DWORD, const char* faceName, ID3DXFont** font) {
+HRESULT D3DXCreateFontA(IDirect3DDevice9* device, int height, UINT, UINT weight, UINT, BOOL, DWORD,
+                        DWORD, DWORD, DWORD, const char* faceName, ID3DXFont** font) {
     if (!font) return D3DERR_INVALIDCALL;
     *font = nullptr;
     if (!device) return D3DERR_INVALIDCALL;
@@ -256,9 +257,9 @@ struct StageValue {
 
 // Colour from the vertex, alpha from the glyph coverage times the vertex alpha.
 const StageValue textStageStates[] = {
-    {D3DTSS_COLOROP, D3DTOP_MODULATE},   {D3DTSS_COLORARG1, D3DTA_TEXTURE},
-    {D3DTSS_COLORARG2, D3DTA_DIFFUSE},   {D3DTSS_ALPHAOP, D3DTOP_MODULATE},
-    {D3DTSS_ALPHAARG1, D3DTA_TEXTURE},   {D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
+    {D3DTSS_COLOROP, D3DTOP_MODULATE}, {D3DTSS_COLORARG1, D3DTA_TEXTURE},
+    {D3DTSS_COLORARG2, D3DTA_DIFFUSE}, {D3DTSS_ALPHAOP, D3DTOP_MODULATE},
+    {D3DTSS_ALPHAARG1, D3DTA_TEXTURE}, {D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
 };
 const int textStageStateCount = sizeof textStageStates / sizeof textStageStates[0];
 
@@ -356,8 +357,9 @@ int ID3DXFont::DrawTextA(void*, const char* text, int count, RECT* rect, DWORD, 
     SetTextState(device, saved, atlas);
 
     const float texelU = 1.0f / (float)atlas->width, texelV = 1.0f / (float)atlas->height;
-    std::vector<TextVertex> vertices;
-    vertices.reserve(std::min(length, (size_t)quadsPerBatch) * 4);
+    // Kept between calls: text is drawn every frame, from the one thread.
+    static std::vector<TextVertex> vertices;
+    vertices.clear();
     int64_t penX = rect->left, lineTop = rect->top;
     int lines = 1;
     for (size_t i = 0; i < length; ++i) {

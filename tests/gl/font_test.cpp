@@ -128,6 +128,33 @@ TEST_F(FontTest, GlyphSitsOnTheBaselineBelowTheCellTop) {
     }
 }
 
+// Crisp text: each glyph reaches the screen texel for texel, as FreeType rasterised it, with
+// no blur from sampling between texels and nothing spilled around it.
+TEST_F(FontTest, GlyphsReachTheScreenTexelForTexel) {
+    for (int height : {15, 20}) {
+        FontRaster raster;
+        ASSERT_TRUE(RasteriseFont("Arial", height, 600, &raster));
+        for (char c : {'R', 'g', 'W', '@', 'e'}) {
+            const char text[2] = {c, 0};
+            Image img = Draw(height == 15 ? smallFont : largeFont, 0xFFFFFFFF, 0.25f, 0.5f, text);
+            const FontGlyph& g = raster.glyphs[(unsigned char)c];
+            int x0 = 200 + g.left, y0 = 300 + raster.metrics.ascent - g.top;
+            for (int y = 0; y < g.height; ++y)
+                for (int x = 0; x < g.width; ++x) {
+                    int want =
+                        raster.coverage[(size_t)(g.atlasY + y) * raster.atlasWidth + g.atlasX + x];
+                    int got = (int)(img.At(x0 + x, y0 + y) & 0xFF);
+                    ASSERT_NEAR(got, want, 1) << height << " '" << c << "' at " << x << ", " << y;
+                }
+            Box ink = img.Ink();
+            EXPECT_GE(ink.left, x0);
+            EXPECT_GE(ink.top, y0);
+            EXPECT_LE(ink.right, x0 + g.width - 1);
+            EXPECT_LE(ink.bottom, y0 + g.height - 1);
+        }
+    }
+}
+
 // The same text placed elsewhere is the same picture moved by whole pixels; the corner is the
 // fraction times the font's window size in double precision, truncated toward zero.
 TEST_F(FontTest, TextLandsOnTheTruncatedFractionOfTheWindow) {
@@ -137,10 +164,9 @@ TEST_F(FontTest, TextLandsOnTheTruncatedFractionOfTheWindow) {
         float x, y;
         int left, top;
     } cases[] = {
-        {0.333f, 0.9f, 266, 539}, // 0.9f × 600 is 539.99998...
-        {0.015f, 0.9f, 11, 539},  // 0.015f × 800 is 11.9999997...
-        {0.5f, 0.25f, 400, 150},
-        {-0.01f, 0.5f, -7, 300}, // toward zero, partly outside the window
+        {0.333f, 0.9f, 266, 539},                          // 0.9f × 600 is 539.99998...
+        {0.015f, 0.9f, 11, 539},                           // 0.015f × 800 is 11.9999997...
+        {0.5f, 0.25f, 400, 150},  {-0.01f, 0.5f, -7, 300}, // toward zero, partly outside the window
         {0.25f, -0.01f, 200, -5},
     };
     for (const Case& c : cases) {
@@ -180,8 +206,8 @@ TEST_F(FontTest, LineBreaksStepDownByTheCellHeight) {
             EXPECT_EQ(ink.bottom, first.bottom + line * c.height) << c.height << " line " << line;
         }
         // The empty third line stays empty.
-        EXPECT_TRUE(three.Ink(0, 150 + 2 * c.height + 3, screenW - 1, 150 + 3 * c.height - 1)
-                        .Empty());
+        EXPECT_TRUE(
+            three.Ink(0, 150 + 2 * c.height + 3, screenW - 1, 150 + 3 * c.height - 1).Empty());
     }
 }
 
@@ -254,7 +280,8 @@ TEST_F(FontTest, FormatsWithPrintfRules) {
 TEST_F(FontTest, LongTextIsCutAtTheBufferSize) {
     // 39 lines of 17 "H" (18 bytes each with the break) is 702 bytes: the last line keeps 15.
     std::string text;
-    for (int line = 0; line < 39; ++line) text += std::string(17, 'H') + "\n";
+    for (int line = 0; line < 39; ++line)
+        text += std::string(17, 'H') + "\n";
     text += std::string(2000, 'H'); // far past the buffer as well
     BeginBlack();
     engine.PrintText(smallFont, 0xFFFFFFFF, 0.0f, 0.0f, "%s", text.c_str());
@@ -262,7 +289,8 @@ TEST_F(FontTest, LongTextIsCutAtTheBufferSize) {
     engine.EndFrame();
 
     std::string expected;
-    for (int line = 0; line < 38; ++line) expected += std::string(17, 'H') + "\n";
+    for (int line = 0; line < 38; ++line)
+        expected += std::string(17, 'H') + "\n";
     expected += std::string(15, 'H');
     ASSERT_EQ(expected.size(), (size_t)printTextBufferSize - 1);
     ExpectShifted(Draw(smallFont, 0xFFFFFFFF, 0.0f, 0.0f, expected.c_str()), cut, 0, 0);
@@ -316,8 +344,8 @@ TEST_F(FontTest, TextLeavesTheDeviceStateAsItFoundIt) {
     engine.PrintText(largeFont, 0xFFFFFF00, 0.02f, 0.02f, "Score: %i", 1234);
     // The readable copy is as before (the dirty flags aside: they only defer work).
     EXPECT_EQ(memcmp(before.renderState, d->renderState, sizeof before.renderState), 0);
-    EXPECT_EQ(memcmp(before.textureStageState, d->textureStageState,
-                     sizeof before.textureStageState), 0);
+    EXPECT_EQ(
+        memcmp(before.textureStageState, d->textureStageState, sizeof before.textureStageState), 0);
     EXPECT_EQ(memcmp(&before.world, &d->world, sizeof before.world), 0);
     EXPECT_EQ(memcmp(&before.view, &d->view, sizeof before.view), 0);
     EXPECT_EQ(memcmp(&before.projection, &d->projection, sizeof before.projection), 0);
@@ -382,8 +410,9 @@ TEST_F(FontTest, HudSampleScreenshot) {
                      "Click a gem to select its group.\nClick again to shatter it!");
     engine.PrintText(smallFont, 0xFFC0C0FF, 0.333f, 0.9f, "Score: %i  FPS: %i", 1234, 60);
     engine.PrintText(largeFont, 0xFFFF8080, 0.6f, 0.02f, "Time left: 1:23");
-    engine.PrintText(smallFont, 0xFFFFFFFF, 0.02f, 0.6f,
-                     "ABCDEFGHIJKLMNOPQRSTUVWXYZ\nabcdefghijklmnopqrstuvwxyz\n0123456789 .,:;!?()%%+-*/");
+    engine.PrintText(
+        smallFont, 0xFFFFFFFF, 0.02f, 0.6f,
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ\nabcdefghijklmnopqrstuvwxyz\n0123456789 .,:;!?()%%+-*/");
     engine.PrintText(largeFont, 0xFFFFFFFF, 0.5f, 0.6f,
                      "ABCDEFGHIJKLM\nnopqrstuvwxyz\n0123456789 .,:;!?");
     EXPECT_TRUE(SaveScreenshot(d, "font_hud_sample.png"));

@@ -13,11 +13,8 @@ TEST(FontMetrics, CellHeightGivesEmSizeAndBaseline) {
     struct Case {
         int height, ppem, ascent, lineHeight;
     } cases[] = {
-        {15, 13, 12, 15},
-        {20, 18, 16, 20},
-        {-13, 13, 12, 15}, // a negative height is the em size
-        {-18, 18, 16, 20},
-        {0, 0, 0, 0},
+        {15, 13, 12, 15},  {20, 18, 16, 20}, {-13, 13, 12, 15}, // a negative height is the em size
+        {-18, 18, 16, 20}, {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         FontMetrics m = FontMetricsFor(c.height, 2048, 1854, 434);
