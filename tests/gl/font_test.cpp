@@ -358,6 +358,7 @@ TEST_F(FontTest, TextLeavesTheDeviceStateAsItFoundIt) {
     DrawProbeScene(d, texture);
     DrawProbeScene(d, texture);
     Image withText = Grab();
+    SaveScreenshot(d, "font_over_scene.png");
     engine.EndFrame();
 
     // The scene is untouched outside the text; the text itself is where it was asked for.
@@ -398,10 +399,11 @@ TEST_F(FontTest, FailedLoadTracesOnlyItsFirstStep) {
     EXPECT_EQ(ReadFile("DebugLog.txt"), "D3D_LoadFont\n  -->D3DXCreateFont(...) // Height = 15\n");
 }
 
-// A HUD-like sample at both sizes, over a mid-grey band and black, for looking at.
+// A HUD-like sample at both sizes over a dark blue-grey backdrop, for looking at.
 TEST_F(FontTest, HudSampleScreenshot) {
     BeginBlack();
     IDirect3DDevice9* d = Device();
+    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF283848, 1.0f, 0);
     engine.PrintText(largeFont, 0xFFFFFFFF, 0.015f, 0.02f, "Score: %i", 1234);
     engine.PrintText(smallFont, 0xFFFFFF00, 0.015f, 0.9f, "FPS: %i", 60);
     engine.PrintText(largeFont, 0xFF80FF80, 0.333f, 0.3f,
