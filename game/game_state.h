@@ -53,6 +53,10 @@ struct GameState {
 
     // --- menus ---
     uint8_t menuScreen = 0;
+
+    // --- resources made at start-up ---
+    FontRecord smallFont;
+    FontRecord largeFont;
 };
 
 extern GameState game;

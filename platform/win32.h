@@ -22,6 +22,10 @@ struct POINT {
     int32_t x, y;
 };
 
+struct RECT {
+    int32_t left, top, right, bottom;
+};
+
 struct MSG {
     HWND hwnd;
     UINT message;

@@ -5,6 +5,7 @@
 
 #include "d3dutil/d3dx_math.h"
 #include "platform/d3d9.h"
+#include "render/font.h"
 
 struct Camera {
     D3DXVECTOR3 eye;
@@ -29,6 +30,14 @@ class D3DEngine {
     void SetDirectionalLight(uint32_t index, float r, float g, float b, float x, float y, float z);
     void DisableLight(uint32_t index);
     void SetRenderState(D3DRENDERSTATETYPE state, uint32_t value);
+
+    // Fonts and text (font.cpp). A failed font has a null font; text with it draws nothing.
+    FontRecord D3D_LoadFont(int32_t height, int32_t weight, int32_t screenWidth,
+                            int32_t screenHeight, const char* faceName);
+    // Formats (printf rules, cut at 699 characters) and draws at the fractions (x, y) of the
+    // font's window size, left and top aligned, "\n" starting a new line.
+    void PrintText(FontRecord font, D3DCOLOR colour, float x, float y, const char* format, ...)
+        __attribute__((format(printf, 6, 7)));
 
   private:
     bool cleanedUp = false;

@@ -54,7 +54,13 @@ int InitGame(HINSTANCE instance, int showCommand) {
     game.camera = Camera{{0, 0, -5}, {0, 0, 0}};
     game.hoverCell[0] = game.hoverCell[1] = game.hoverCell[2] = -1;
 
-    // 11: fonts. 12: gem meshes.
+    // 11: fonts. "Arial" is drawn with the installed Liberation Sans, which has its metrics.
+    game.smallFont =
+        game.engine->D3D_LoadFont(15, 600, game.screenWidth, game.screenHeight, "Arial");
+    game.largeFont =
+        game.engine->D3D_LoadFont(20, 600, game.screenWidth, game.screenHeight, "Arial");
+
+    // 12: gem meshes.
     // 13: the one random generator.
     // 14: the background world. 15: the first board. 16: the particle pool.
     // 17: the five quads and the button's hit triangles.
@@ -89,7 +95,11 @@ int RunMainLoop() {
 }
 
 void ShutdownGame() {
-    // 1: sound. 2: fonts. 3: gem meshes. 4: the world. 5: the quads. 6: the particle pool.
+    // 1: sound.
+    // 2: fonts.
+    game.smallFont = D3D_DestroyFont(game.smallFont);
+    game.largeFont = D3D_DestroyFont(game.largeFont);
+    // 3: gem meshes. 4: the world. 5: the quads. 6: the particle pool.
     // 7: the engine, last.
     if (game.engine) {
         game.engine->Cleanup();

@@ -1,0 +1,394 @@
+#include "d3dutil/d3dx_font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <strings.h>
+
+namespace fs = std::filesystem;
+
+FontMetrics FontMetricsFor(int height, int unitsPerEm, int ascent, int descent) {
+    FontMetrics m = {0, 0, 0};
+    int cell = ascent + descent;
+    if (height == 0 || unitsPerEm <= 0 || ascent <= 0 || cell <= 0) return m;
+    if (height > 0) {
+        m.ppem = (int)std::lround((double)height * unitsPerEm / cell);
+        m.lineHeight = height;
+    } else {
+        m.ppem = -height;
+        m.lineHeight = (int)std::lround((double)m.ppem * cell / unitsPerEm);
+    }
+    // Rounded from the design units: FreeType's own rounded ascender can be a pixel off.
+    m.ascent = (int)std::lround((double)ascent * m.ppem / unitsPerEm);
+    return m;
+}
+
+// --- finding the face ---
+
+// Liberation has the metrics of the Windows core faces; anything else falls back to the sans.
+static const char* FontFileName(const char* faceName) {
+    if (faceName && strcasecmp(faceName, "Times New Roman") == 0)
+        return "LiberationSerif-Regular.ttf";
+    if (faceName && strcasecmp(faceName, "Courier New") == 0) return "LiberationMono-Regular.ttf";
+    return "LiberationSans-Regular.ttf";
+}
+
+static std::string SearchFolder(const fs::path& root, const char* file) {
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) return {};
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().filename() == file && it->is_regular_file(ec)) return it->path().string();
+    }
+    return {};
+}
+
+std::string FindFontFile(const char* faceName) {
+    const char* file = FontFileName(faceName);
+    static const char* const knownFolders[] = {
+        "/usr/share/fonts/truetype/liberation2", // Debian, Ubuntu
+        "/usr/share/fonts/truetype/liberation",
+        "/usr/share/fonts/liberation-sans-fonts", // Fedora
+        "/usr/share/fonts/liberation",            // Arch
+        "/usr/share/fonts/TTF",
+    };
+    std::error_code ec;
+    for (const char* folder : knownFolders) {
+        fs::path p = fs::path(folder) / file;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    std::vector<fs::path> roots = {"/usr/share/fonts", "/usr/local/share/fonts"};
+    if (const char* home = getenv("HOME")) {
+        roots.push_back(fs::path(home) / ".local/share/fonts");
+        roots.push_back(fs::path(home) / ".fonts");
+    }
+    for (const fs::path& root : roots) {
+        std::string found = SearchFolder(root, file);
+        if (!found.empty()) return found;
+    }
+    return {};
+}
+
+// --- rasterising ---
+
+// Windows-1252: bytes 0x80..0x9F are its own; the rest of the upper half is Latin-1.
+static const uint16_t cp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+static unsigned AnsiToUnicode(unsigned byte) {
+    if (byte < 0x20 || byte == 0x7F) return 0;
+    if (byte >= 0x80 && byte < 0xA0) return cp1252High[byte - 0x80];
+    return byte;
+}
+
+// Fonts beyond this cell height are refused: the atlas would grow without bound.
+static const int maxFontHeight = 256;
+
+// Shelf packing with one empty texel around every glyph, so exact sampling never bleeds.
+static bool PackGlyphs(FontGlyph* glyphs, int width, int* height) {
+    int x = 1, y = 1, shelf = 0;
+    for (int c = 0; c < 256; ++c) {
+        FontGlyph& g = glyphs[c];
+        if (!g.width || !g.height) continue;
+        if (g.width + 2 > width) return false;
+        if (x + g.width + 1 > width) {
+            x = 1;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        g.atlasX = (int16_t)x;
+        g.atlasY = (int16_t)y;
+        x += g.width + 1;
+        shelf = std::max(shelf, (int)g.height);
+    }
+    int used = y + shelf + 1;
+    *height = 1;
+    while (*height < used)
+        *height *= 2;
+    return *height <= width * 2;
+}
+
+static bool RasteriseFace(FT_Face face, int height, bool bold, FontRaster* out) {
+    int ascent = face->ascender, descent = -face->descender;
+    // GDI builds its cell from the Windows metrics when the face has them.
+    auto* os2 = (const TT_OS2*)FT_Get_Sfnt_Table(face, FT_SFNT_OS2);
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent) {
+        ascent = os2->usWinAscent;
+        descent = os2->usWinDescent;
+    }
+    out->metrics = FontMetricsFor(height, face->units_per_EM, ascent, descent);
+    if (out->metrics.ppem <= 0 || FT_Set_Pixel_Sizes(face, 0, (FT_UInt)out->metrics.ppem))
+        return false;
+
+    std::vector<uint8_t> ink[256];
+    for (unsigned c = 0; c < 256; ++c) {
+        FontGlyph& g = out->glyphs[c];
+        g = FontGlyph{};
+        unsigned code = AnsiToUnicode(c);
+        if (!code) continue;
+        // A character the face lacks shows the face's missing-glyph box (index 0).
+        FT_UInt index = FT_Get_Char_Index(face, code);
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP)) continue;
+        FT_GlyphSlot slot = face->glyph;
+        // GDI's synthetic bold: the regular outline one pixel wider to the right.
+        if (bold && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+            FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) continue;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.advance = (int16_t)(((slot->advance.x + 32) >> 6) + (bold ? 1 : 0));
+        if (!bm.width || !bm.rows || bm.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
+        g.width = (int16_t)bm.width;
+        g.height = (int16_t)bm.rows;
+        g.left = (int16_t)slot->bitmap_left;
+        g.top = (int16_t)slot->bitmap_top;
+        ink[c].resize((size_t)bm.width * bm.rows);
+        for (unsigned r = 0; r < bm.rows; ++r)
+            memcpy(&ink[c][(size_t)r * bm.width], bm.buffer + (ptrdiff_t)r * bm.pitch, bm.width);
+    }
+
+    int width = 256, atlasHeight = 0;
+    while (!PackGlyphs(out->glyphs, width, &atlasHeight))
+        if ((width *= 2) > 4096) return false;
+    out->atlasWidth = width;
+    out->atlasHeight = atlasHeight;
+    out->coverage.assign((size_t)width * atlasHeight, 0);
+    for (int c = 0; c < 256; ++c) {
+        const FontGlyph& g = out->glyphs[c];
+        for (int r = 0; r < g.height; ++r)
+            memcpy(&out->coverage[(size_t)(g.atlasY + r) * width + g.atlasX],
+                   &ink[c][(size_t)r * g.width], g.width);
+    }
+    return true;
+}
+
+bool RasteriseFont(const char* faceName, int height, unsigned weight, FontRaster* out) {
+    if (!out || height == 0 || std::abs(height) > maxFontHeight) return false;
+    std::string path = FindFontFile(faceName);
+    if (path.empty()) return false;
+    FT_Library library;
+    if (FT_Init_FreeType(&library)) return false;
+    FT_Face face;
+    bool ok = FT_New_Face(library, path.c_str(), 0, &face) == 0;
+    if (ok) {
+        ok = RasteriseFace(face, height, weight >= FW_SEMIBOLD, out);
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return ok;
+}
+
+// --- the font object ---
+
+HRESULT D3DXCreateFontA(IDirect3DDevice9* device, int height, UINT, UINT weight, UINT, BOOL, DWORD,
+                        DWORD, DWORD, DWORD, const char* faceName, ID3DXFont** font) {
+    if (!font) return D3DERR_INVALIDCALL;
+    *font = nullptr;
+    if (!device) return D3DERR_INVALIDCALL;
+    FontRaster raster;
+    if (!RasteriseFont(faceName, height, weight, &raster)) return D3DERR_NOTAVAILABLE;
+
+    // White texels carrying the coverage as alpha: the vertex colour tints them.
+    std::vector<uint32_t> argb(raster.coverage.size());
+    for (size_t i = 0; i < argb.size(); ++i)
+        argb[i] = ((uint32_t)raster.coverage[i] << 24) | 0x00FFFFFFu;
+    IDirect3DTexture9* atlas =
+        device->CreateTextureFromArgb(argb.data(), raster.atlasWidth, raster.atlasHeight);
+    if (!atlas) return D3DERR_NOTAVAILABLE;
+
+    auto* f = new ID3DXFont{};
+    f->device = device;
+    f->metrics = raster.metrics;
+    memcpy(f->glyphs, raster.glyphs, sizeof f->glyphs);
+    f->atlas = atlas;
+    *font = f;
+    return D3D_OK;
+}
+
+ULONG ID3DXFont::Release() {
+    if (atlas) atlas->Release();
+    delete this;
+    return 0;
+}
+
+namespace {
+
+struct TextVertex {
+    float x, y, z;
+    D3DCOLOR colour;
+    float u, v;
+};
+const DWORD textFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+const int quadsPerBatch = 1024;
+
+struct RenderStateValue {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+};
+
+// Flat, blended, unlit text over whatever is drawn: no depth, fog, culling or alpha test.
+const RenderStateValue textRenderStates[] = {
+    {D3DRS_ZENABLE, D3DZB_FALSE},
+    {D3DRS_ZWRITEENABLE, 0},
+    {D3DRS_FILLMODE, D3DFILL_SOLID},
+    {D3DRS_CULLMODE, D3DCULL_NONE},
+    {D3DRS_LIGHTING, 0},
+    {D3DRS_FOGENABLE, 0},
+    {D3DRS_ALPHATESTENABLE, 0},
+    {D3DRS_ALPHABLENDENABLE, 1},
+    {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+    {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
+};
+const int textRenderStateCount = sizeof textRenderStates / sizeof textRenderStates[0];
+
+struct StageValue {
+    D3DTEXTURESTAGESTATETYPE type;
+    DWORD value;
+};
+
+// Colour from the vertex, alpha from the glyph coverage times the vertex alpha.
+const StageValue textStageStates[] = {
+    {D3DTSS_COLOROP, D3DTOP_MODULATE}, {D3DTSS_COLORARG1, D3DTA_TEXTURE},
+    {D3DTSS_COLORARG2, D3DTA_DIFFUSE}, {D3DTSS_ALPHAOP, D3DTOP_MODULATE},
+    {D3DTSS_ALPHAARG1, D3DTA_TEXTURE}, {D3DTSS_ALPHAARG2, D3DTA_DIFFUSE},
+};
+const int textStageStateCount = sizeof textStageStates / sizeof textStageStates[0];
+
+// The device state text drawing changes, kept to be given back afterwards.
+struct SavedState {
+    DWORD renderStates[textRenderStateCount];
+    DWORD stageStates[textStageStateCount];
+    D3DXMATRIX world, view, projection;
+    IDirect3DTexture9* texture;
+    DWORD fvf;
+};
+
+void SaveState(IDirect3DDevice9* d, SavedState* s) {
+    for (int i = 0; i < textRenderStateCount; ++i)
+        d->GetRenderState(textRenderStates[i].state, &s->renderStates[i]);
+    for (int i = 0; i < textStageStateCount; ++i)
+        s->stageStates[i] = d->textureStageState[textStageStates[i].type];
+    d->GetTransform(D3DTS_WORLD, &s->world);
+    d->GetTransform(D3DTS_VIEW, &s->view);
+    d->GetTransform(D3DTS_PROJECTION, &s->projection);
+    s->texture = d->texture;
+    s->fvf = d->fvf;
+}
+
+void RestoreState(IDirect3DDevice9* d, const SavedState& s) {
+    for (int i = 0; i < textRenderStateCount; ++i)
+        if (s.renderStates[i] != textRenderStates[i].value)
+            d->SetRenderState(textRenderStates[i].state, s.renderStates[i]);
+    for (int i = 0; i < textStageStateCount; ++i)
+        if (s.stageStates[i] != textStageStates[i].value)
+            d->SetTextureStageState(0, textStageStates[i].type, s.stageStates[i]);
+    d->SetTransform(D3DTS_WORLD, &s.world);
+    d->SetTransform(D3DTS_VIEW, &s.view);
+    d->SetTransform(D3DTS_PROJECTION, &s.projection);
+    d->SetTexture(0, s.texture);
+    d->SetFVF(s.fvf);
+}
+
+void SetTextState(IDirect3DDevice9* d, const SavedState& s, IDirect3DTexture9* atlas) {
+    for (int i = 0; i < textRenderStateCount; ++i)
+        if (s.renderStates[i] != textRenderStates[i].value)
+            d->SetRenderState(textRenderStates[i].state, textRenderStates[i].value);
+    for (int i = 0; i < textStageStateCount; ++i)
+        if (s.stageStates[i] != textStageStates[i].value)
+            d->SetTextureStageState(0, textStageStates[i].type, textStageStates[i].value);
+    // Vertices in back-buffer pixels, y down: x 0..w → −1..1, y 0..h → 1..−1. Quad edges on
+    // whole pixels with texels mapped one to one keep the glyphs exactly as rasterised.
+    D3DXMATRIX identity, pixels;
+    D3DXMatrixIdentity(&identity);
+    memset(&pixels, 0, sizeof pixels);
+    pixels.m[0][0] = 2.0f / (float)d->backBufferWidth;
+    pixels.m[1][1] = -2.0f / (float)d->backBufferHeight;
+    pixels.m[3][0] = -1.0f;
+    pixels.m[3][1] = 1.0f;
+    pixels.m[3][2] = 0.5f;
+    pixels.m[3][3] = 1.0f;
+    d->SetTransform(D3DTS_WORLD, &identity);
+    d->SetTransform(D3DTS_VIEW, &identity);
+    d->SetTransform(D3DTS_PROJECTION, &pixels);
+    d->SetTexture(0, atlas);
+    d->SetFVF(textFvf);
+}
+
+const uint16_t* QuadIndices() {
+    static uint16_t indices[quadsPerBatch * 6];
+    static bool built = false;
+    if (!built) {
+        for (int q = 0; q < quadsPerBatch; ++q) {
+            const uint16_t v = (uint16_t)(q * 4);
+            const uint16_t quad[6] = {v, (uint16_t)(v + 1), (uint16_t)(v + 2),
+                                      v, (uint16_t)(v + 2), (uint16_t)(v + 3)};
+            memcpy(&indices[q * 6], quad, sizeof quad);
+        }
+        built = true;
+    }
+    return indices;
+}
+
+void DrawQuads(IDirect3DDevice9* d, const std::vector<TextVertex>& vertices) {
+    if (vertices.empty()) return;
+    UINT quads = (UINT)(vertices.size() / 4);
+    d->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, quads * 4, quads * 2, QuadIndices(),
+                              D3DFMT_INDEX16, vertices.data(), sizeof(TextVertex));
+}
+
+} // namespace
+
+int ID3DXFont::DrawTextA(void*, const char* text, int count, RECT* rect, DWORD, D3DCOLOR colour) {
+    if (!text || !rect || !device || !atlas) return 0;
+    size_t length = count < 0 ? strlen(text) : strnlen(text, (size_t)count);
+    if (!length) return 0;
+
+    SavedState saved;
+    SaveState(device, &saved);
+    SetTextState(device, saved, atlas);
+
+    const float texelU = 1.0f / (float)atlas->width, texelV = 1.0f / (float)atlas->height;
+    // Kept between calls: text is drawn every frame, from the one thread.
+    static std::vector<TextVertex> vertices;
+    vertices.clear();
+    int64_t penX = rect->left, lineTop = rect->top;
+    int lines = 1;
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = (unsigned char)text[i];
+        if (c == '\n') {
+            penX = rect->left;
+            lineTop += metrics.lineHeight;
+            ++lines;
+            continue;
+        }
+        const FontGlyph& g = glyphs[c];
+        if (g.width && g.height) {
+            float x0 = (float)(penX + g.left), y0 = (float)(lineTop + metrics.ascent - g.top);
+            float x1 = x0 + g.width, y1 = y0 + g.height;
+            float u0 = g.atlasX * texelU, v0 = g.atlasY * texelV;
+            float u1 = (g.atlasX + g.width) * texelU, v1 = (g.atlasY + g.height) * texelV;
+            vertices.push_back({x0, y0, 0, colour, u0, v0});
+            vertices.push_back({x1, y0, 0, colour, u1, v0});
+            vertices.push_back({x1, y1, 0, colour, u1, v1});
+            vertices.push_back({x0, y1, 0, colour, u0, v1});
+            if (vertices.size() == (size_t)quadsPerBatch * 4) {
+                DrawQuads(device, vertices);
+                vertices.clear();
+            }
+        }
+        penX += g.advance;
+    }
+    DrawQuads(device, vertices);
+
+    RestoreState(device, saved);
+    return lines * metrics.lineHeight;
+}

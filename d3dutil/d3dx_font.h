@@ -1,0 +1,69 @@
+// Fonts the way D3DX offers them: a face made for one cell height and weight, rasterised once by
+// FreeType into a glyph atlas, and DrawText that lays out ANSI text on whole pixels, left and
+// top aligned, one line per "\n", without wrapping or clipping.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3d9.h"
+
+enum : DWORD { DT_TOP = 0, DT_LEFT = 0, DT_NOCLIP = 0x100 };
+enum : UINT { FW_NORMAL = 400, FW_SEMIBOLD = 600 };
+enum : DWORD { DEFAULT_CHARSET = 1, OUT_DEFAULT_PRECIS = 0, DEFAULT_QUALITY = 0 };
+enum : DWORD { DEFAULT_PITCH = 0, FF_DONTCARE = 0 };
+
+// Pixel metrics of a face at one requested height.
+struct FontMetrics {
+    int ppem;       // em size in pixels
+    int ascent;     // baseline, in pixels below the top of the cell
+    int lineHeight; // cell height: the step from one line to the next
+};
+
+// A positive height is the cell height (ascent + descent), a negative one the em height, as in
+// GDI. The other arguments are the face's design units; descent is positive.
+FontMetrics FontMetricsFor(int height, int unitsPerEm, int ascent, int descent);
+
+struct FontGlyph {
+    int16_t atlasX, atlasY; // ink box in the atlas
+    int16_t width, height;  // ink box size; 0 for blanks
+    int16_t left, top;      // ink box relative to the pen: right of it, above the baseline
+    int16_t advance;        // pen step
+};
+
+// Everything rasterised for one font, before any of it reaches the device.
+struct FontRaster {
+    FontMetrics metrics;
+    FontGlyph glyphs[256]; // by ANSI (Windows-1252) byte; control bytes stay empty
+    int atlasWidth, atlasHeight;
+    std::vector<uint8_t> coverage; // atlasWidth × atlasHeight, top row first
+};
+
+// The installed file standing in for a Windows face name ("Arial" is Liberation Sans); empty
+// when none is found. No fontconfig: known folders first, then a search of the font folders.
+std::string FindFontFile(const char* faceName);
+
+// Weights from 600 up get a synthetic bold: strokes and advances one pixel wider.
+bool RasteriseFont(const char* faceName, int height, unsigned weight, FontRaster* out);
+
+struct ID3DXFont {
+    IDirect3DDevice9* device;
+    FontMetrics metrics;
+    FontGlyph glyphs[256];
+    IDirect3DTexture9* atlas;
+
+    // Draws count bytes of text (all of it when count < 0) from the rectangle's top-left corner in
+    // the colour given; returns the height of the text drawn. Alignment and clipping flags are
+    // not offered: text is always left and top aligned and never clipped. The sprite must be
+    // null. Every device state touched is given back before it returns.
+    int DrawTextA(void* sprite, const char* text, int count, RECT* rect, DWORD format,
+                  D3DCOLOR colour);
+    ULONG Release();
+};
+
+// Width, mip levels, italic, character set, precision, quality and pitch are accepted and
+// ignored: the face keeps its own aspect and is drawn upright with grey anti-aliasing.
+HRESULT D3DXCreateFontA(IDirect3DDevice9* device, int height, UINT width, UINT weight,
+                        UINT mipLevels, BOOL italic, DWORD charSet, DWORD outputPrecision,
+                        DWORD quality, DWORD pitchAndFamily, const char* faceName,
+                        ID3DXFont** font);
