@@ -274,6 +274,19 @@ TEST_F(BoardTest, DestroyingMarksEachCellWithItsColourAndClearsTheSelection) {
     EXPECT_EQ(game.collapseSlide, 1.0f);
 }
 
+// The burst belongs to the place where the gem was destroyed, even when the collapse has already
+// moved another gem into that cell.
+TEST_F(BoardTest, AMarkerStaysWhenTheCollapseRefillsItsCell) {
+    Fill(GemRed);
+    Put({2, 2, 2}, GemGreen);
+    Put({2, 2, 1}, GemYellow);
+    SelectGroup(2, 2, 2);
+    DestroySelection();
+    EXPECT_EQ(game.cellDestroyed[CellIndex(2, 2, 2)], GemGreen + 1);
+    EXPECT_EQ(CellColour(2, 2, 2), GemYellow);
+    EXPECT_EQ(CellColour(0, 0, 0), GemEmpty);
+}
+
 TEST_F(BoardTest, DestroyingNothingScoresNothingButStillCollapses) {
     Fill(GemRed);
     game.gameType = FreeVuvo;

@@ -63,7 +63,8 @@ TEST_F(ScoreTest, ResetGivesTimedVuvoItsGemCount) {
 }
 
 struct ShownScoreTest : ScoreTest {
-    ScratchDir dir{"shown_score"}; // the engine traces its clean-up here
+    // The engine traces its clean-up here; one folder per test, as ctest runs them side by side.
+    ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     D3DEngine engine;
     void SetUp() override {
         ScoreTest::SetUp();
