@@ -4,7 +4,7 @@
 
 #include "platform/win32.h"
 
-enum : UINT { IDS_APP_TITLE = 103, IDC_VEXLO = 109 };
+enum : UINT { IDS_APP_TITLE = 103, IDC_VEXLO = 109, IDD_ABOUTBOX = 103 };
 
 struct SDL_Surface;
 // The window icon (resource 131): a cut gem painted in code, size × size ARGB pixels.

@@ -337,9 +337,26 @@ int ShowAboutBox(HWND owner) {
     return pressed;
 }
 
-void SetMessageBoxRecorder(void (*recorder)(const MessageBoxRecord&)) {
-    boxRecorder = recorder;
+static bool dialogEnded;
+static INT_PTR dialogResult;
+
+INT_PTR DialogBox(HINSTANCE, int templateId, HWND owner, DLGPROC proc) {
+    if (templateId != (int)IDD_ABOUTBOX || !proc) return -1;
+    dialogEnded = false;
+    dialogResult = 0;
+    proc(nullptr, WM_INITDIALOG, 0, 0);
+    int pressed = ShowAboutBox(owner);
+    proc(nullptr, WM_COMMAND, MAKEWPARAM((unsigned)pressed, 0), 0);
+    return dialogEnded ? dialogResult : (INT_PTR)IDCANCEL;
 }
+
+BOOL EndDialog(HWND, INT_PTR result) {
+    dialogEnded = true;
+    dialogResult = result;
+    return 1;
+}
+
+void SetMessageBoxRecorder(void (*recorder)(const MessageBoxRecord&)) { boxRecorder = recorder; }
 
 // --- shell ---
 void ShellExecute(HWND, const char*, const char* file) {

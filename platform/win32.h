@@ -34,6 +34,8 @@ struct MSG {
 };
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef intptr_t INT_PTR;
+typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 
 enum : UINT {
     WM_NULL = 0x0000,
@@ -133,6 +135,11 @@ BOOL ReleaseCapture();
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);
 // The About box: modal, "Vexlo Version 1.0" and OK.
 int ShowAboutBox(HWND owner);
+// A modal dialog from the resources (only the About box, 103, exists). The procedure gets
+// WM_INITDIALOG, then WM_COMMAND with the button pressed; the result is what it passed to
+// EndDialog. The dialog has no window of its own here: its handle is null.
+INT_PTR DialogBox(HINSTANCE instance, int templateId, HWND owner, DLGPROC proc);
+BOOL EndDialog(HWND dialog, INT_PTR result);
 
 // --- resources and shell ---
 int LoadString(HINSTANCE instance, UINT id, char* buffer, int bufferSize);

@@ -1,6 +1,9 @@
 #include "shell/app.h"
 
+#include "game/board.h"
 #include "game/game_state.h"
+#include "game/random.h"
+#include "game/score.h"
 #include "persist/options.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
@@ -61,11 +64,19 @@ int InitGame(HINSTANCE instance, int showCommand) {
         game.engine->D3D_LoadFont(20, 600, game.screenWidth, game.screenHeight, "Arial");
 
     // 12: gem meshes.
-    // 13: the one random generator.
-    // 14: the background world. 15: the first board. 16: the particle pool.
+    // 13: the one random generator, for the whole run.
+    SeedRandom(timeGetTime());
+
+    // 14: the background world.
+    // 15: the first board.
+    DealBoard();
+    // 16: the particle pool.
     // 17: the five quads and the button's hit triangles.
-    // 18: the score state. 19: the title screen and the upload fields.
-    game.menuScreen = 0;
+
+    // 18: the score state.
+    ResetScore(game.gameType);
+    // 19: the title screen and the upload fields.
+    game.menuScreen = Title;
     game.uploadStatus = 0;
     game.userName[0] = 0;
     game.userNameLength = 0;
@@ -87,7 +98,8 @@ int RunMainLoop() {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         } else {
-            // Idle turn: the ship's spawn tick (Zozo Zara only), the board rotation, the frame.
+            // Idle turn. Zozo Zara launches its next drifting gem here first (ShipSpawnTick).
+            UpdateBoardRotation();
             RunFrame();
         }
     }

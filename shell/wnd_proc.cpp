@@ -1,9 +1,162 @@
 #include "shell/wnd_proc.h"
 
+#include "game/game_state.h"
+#include "game/selection.h"
+#include "platform/resources.h"
+
+static const float zoomStep = 0.2f;
+
+char KeyToChar(WPARAM key) {
+    unsigned code = key & 0xFF;
+    if (code == VK_OEM_PERIOD || code == VK_DECIMAL) return '.';
+    if (code >= VK_NUMPAD0 && code <= VK_NUMPAD9) return (char)('0' + code - VK_NUMPAD0);
+    if (code >= 'A' && code <= 'Z' && !game.shiftDown) code += 'a' - 'A';
+    // Keypad operators and F1-F11 sit on the codes of 'j'..'z' and type those letters.
+    bool typed = code == VK_BACK || code == ' ' || (code >= '0' && code <= '9') ||
+                 (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+    return typed ? (char)code : 0;
+}
+
+// The high-score initials: up to three characters, shown with a "_" cursor until full.
+static void TypeInitial(WPARAM key) {
+    char* text = game.scoreInitials;
+    int length = game.scoreInitialsLength;
+    if (length < 0) length = 0;
+    if (length >= 3 && key != VK_BACK) return;
+    char ch = KeyToChar(key);
+    if (!ch) return;
+    if (ch == VK_BACK) {
+        if (length > 3) length = 3;
+        length = length > 0 ? length - 1 : 0;
+        text[length] = '_';
+        text[length + 1] = 0;
+    } else {
+        text[length++] = ch;
+        if (length == 3) {
+            text[3] = 0;
+        } else {
+            text[length] = '_';
+            text[length + 1] = 0;
+        }
+    }
+    game.scoreInitialsLength = (int8_t)length;
+}
+
+// The online user name: digits and letters of the main block only, up to 20.
+static void TypeUserName(WPARAM key) {
+    char* text = game.userName;
+    int length = game.userNameLength;
+    if (length < 0) length = 0;
+    if (length >= 20 && key != VK_BACK) return;
+    bool accepted = key == VK_BACK || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+    if (!accepted) return;
+    char ch = KeyToChar(key);
+    if (ch == VK_BACK) {
+        if (length > 20) length = 20;
+        length = length > 0 ? length - 1 : 0;
+        text[length] = 0;
+    } else if (ch) {
+        text[length++] = ch;
+        text[length] = 0;
+    }
+    game.userNameLength = (int8_t)length;
+}
+
+static void KeyDown(WPARAM key) {
+    if (key == VK_SHIFT) game.shiftDown = 1;
+    if (game.menuScreen == EnterInitials) return TypeInitial(key);
+    if (game.menuScreen == UploadScore) return TypeUserName(key);
+    switch (key) {
+    case VK_ESCAPE:
+        if (game.menuScreen == None) game.menuScreen = Pause;
+        break;
+    case VK_ADD: game.zoom -= zoomStep; break;
+    case VK_SUBTRACT: game.zoom += zoomStep; break;
+    default: break;
+    }
+}
+
+static void LeftButtonDown() {
+    if (game.menuScreen < 128) {
+        // The menu commands act on the hovered button here (OnMenuClick).
+        return;
+    }
+    if (game.gameType == ShipVuvo) {
+        // Zozo Zara fires the cannon here (FireCannon).
+        return;
+    }
+    ClickBoard();
+}
+
+static void RightButtonDown(HWND hwnd) {
+    SetCapture(hwnd);
+    if (game.gameType == ShipVuvo) {
+        // Zozo Zara fires the armed power-up here (FirePowerUp), on menus too.
+    }
+    game.dragging = 1;
+}
+
 LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_PAINT: return 0; // all drawing is done by the frame
+    case WM_KEYDOWN: KeyDown(wParam); return 0;
+    case WM_KEYUP:
+        if (wParam == VK_SHIFT) game.shiftDown = 0;
+        return 0;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDM_ABOUT: DialogBox(game.hInstance, IDD_ABOUTBOX, hwnd, AboutDlgProc); return 0;
+        case IDM_EXIT: DestroyWindow(hwnd); return 0;
+        default: return DefWindowProc(hwnd, message, wParam, lParam);
+        }
+    case WM_LBUTTONDOWN: LeftButtonDown(); return 0;
+    case WM_RBUTTONDOWN: RightButtonDown(hwnd); return 0;
+    case WM_RBUTTONUP:
+        ReleaseCapture();
+        game.dragging = 0;
+        return 0;
+    case WM_MOUSEWHEEL:
+        // One step per message, whatever the size of the turn; forward brings the board nearer.
+        if (HIWORD(wParam) <= 0x7D00)
+            game.zoom -= zoomStep;
+        else
+            game.zoom += zoomStep;
+        return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
+}
+
+INT_PTR AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: return 1;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, LOWORD(wParam));
+            return 1;
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+void UpdateBoardRotation() {
+    if (!game.dragging) {
+        GetCursorPos(&game.lastCursor);
+        return;
+    }
+    if (game.gameType == ShipVuvo) {
+        game.zoom = 0; // the board does not turn in Zozo Zara
+        return;
+    }
+    POINT cursor;
+    GetCursorPos(&cursor);
+    int dx = cursor.x - game.lastCursor.x, dy = cursor.y - game.lastCursor.y;
+    game.lastCursor = cursor;
+    // Multiplying on the right turns the cube about the view's fixed axes, not its own.
+    D3DXMATRIX turn;
+    D3DXMatrixRotationY(&turn, -(float)dx * game.rotationPerPixel);
+    D3DXMatrixMultiply(&game.boardMatrix, &game.boardMatrix, &turn);
+    D3DXMatrixRotationX(&turn, -(float)dy * game.rotationPerPixel);
+    D3DXMatrixMultiply(&game.boardMatrix, &game.boardMatrix, &turn);
 }

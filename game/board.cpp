@@ -1,0 +1,59 @@
+#include "game/board.h"
+
+#include "game/random.h"
+#include "game/score.h"
+#include "platform/clock.h"
+
+GemColour CellColour(int x, int y, int z) {
+    if (!IsOnBoard(x, y, z)) return GemEmpty;
+    return game.cellColour[CellIndex(x, y, z)];
+}
+
+uint8_t IsCellSelected(int x, int y, int z) {
+    if (!IsOnBoard(x, y, z)) return 0;
+    return game.cellSelected[CellIndex(x, y, z)];
+}
+
+void SelectCell(int x, int y, int z) {
+    if (IsOnBoard(x, y, z)) game.cellSelected[CellIndex(x, y, z)] = 1;
+}
+
+void ResetSources() {
+    for (int x = 0; x < BoardSize; ++x)
+        for (int y = 0; y < BoardSize; ++y)
+            for (int z = 0; z < BoardSize; ++z)
+                game.cellSource[CellIndex(x, y, z)] = CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
+}
+
+void DealBoard() {
+    for (int z = 0; z < BoardSize; ++z)
+        for (int y = 0; y < BoardSize; ++y)
+            for (int x = 0; x < BoardSize; ++x) {
+                int i = CellIndex(x, y, z);
+                game.cellColour[i] = (GemColour)(Random() % 4);
+                game.cellSelected[i] = 0;
+                game.cellDestroyed[i] = 0;
+                game.cellSource[i] = CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
+            }
+}
+
+void StartGame(int32_t type) {
+    game.gameType = type;
+    if (type == PuzzleVuvo) game.puzzleColour = (uint8_t)(Random() % 4);
+    if (type == ShipVuvo) {
+        game.powerUp = 0;
+        game.powerUpShots = 0;
+        // The ship's own world ("demo_data\Worlds\Ship\Ship.VXW") is loaded here.
+    }
+    // Every other type gets a fresh random background world here.
+
+    // The particle pool is emptied here; the reset also clears the ship's top score.
+    game.shipTopScore = 0;
+
+    game.zoom = type == ShipVuvo ? 0.0f : 5.39f;
+    ResetScore(type);
+    if (type == TimedVuvo) game.timedDeadline = timeGetTime() + 5000;
+    DealBoard(); // Zozo Zara too, though it never shows the board
+    game.menuScreen = None;
+    D3DXMatrixIdentity(&game.boardMatrix);
+}

@@ -1,0 +1,26 @@
+// The 5 × 5 × 5 gem board: safe cell access, dealing a board and starting a game.
+#pragma once
+#include <cstdint>
+
+#include "game/game_state.h"
+
+// Any coordinate outside 0..4, negative ones included, is off the board.
+inline bool IsOnBoard(int x, int y, int z) {
+    return (unsigned)x < BoardSize && (unsigned)y < BoardSize && (unsigned)z < BoardSize;
+}
+inline int CellIndex(int x, int y, int z) {
+    return 25 * x + 5 * y + z;
+}
+
+// GemEmpty off the board.
+GemColour CellColour(int x, int y, int z);
+// 0 off the board.
+uint8_t IsCellSelected(int x, int y, int z);
+// Does nothing off the board.
+void SelectCell(int x, int y, int z);
+// Every cell's source becomes the cell itself: nothing is sliding.
+void ResetSources();
+// A random gem in every cell; nothing selected, destroyed or moving.
+void DealBoard();
+// Sets up a new game of the given type and closes the menus.
+void StartGame(int32_t type);

@@ -1,0 +1,68 @@
+#include "game/collapse.h"
+
+#include "game/board.h"
+
+// The step a gem at coordinate c takes on one axis: towards the centre, none at the centre.
+static int StepTowardsCentre(int c) {
+    return c < BoardCentre ? 1 : c > BoardCentre ? -1 : 0;
+}
+
+// One move of the gem in (x, y, z), trying the axes x, y, z in turn; false if it is stuck.
+static bool MoveGem(int x, int y, int z) {
+    int from[3] = {x, y, z};
+    for (int axis = 0; axis < 3; ++axis) {
+        int step = StepTowardsCentre(from[axis]);
+        if (!step) continue;
+        int to[3] = {x, y, z};
+        to[axis] += step;
+        int destination = CellIndex(to[0], to[1], to[2]);
+        if (game.cellColour[destination] != GemEmpty) continue;
+        int source = CellIndex(x, y, z);
+        game.cellColour[destination] = game.cellColour[source];
+        game.cellSource[destination] = CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
+        game.cellColour[source] = GemEmpty;
+        return true;
+    }
+    return false;
+}
+
+// The first gem in scan order (z, then y, then x) that can move, moves.
+static bool MoveFirstGem() {
+    for (int z = 0; z < BoardSize; ++z)
+        for (int y = 0; y < BoardSize; ++y)
+            for (int x = 0; x < BoardSize; ++x)
+                if (game.cellColour[CellIndex(x, y, z)] != GemEmpty && MoveGem(x, y, z))
+                    return true;
+    return false;
+}
+
+void CollapseBoard() {
+    game.collapseSlide = 1.0f;
+    ResetSources();
+    // Every move brings a gem one step nearer the centre, so this ends.
+    while (MoveFirstGem()) {
+    }
+}
+
+void AdvanceCollapse() {
+    if (game.collapseSlide <= 0) return;
+    int32_t fps = MotionFramesPerSecond();
+    game.collapseSlide -= 0.85f / (float)fps;
+    if (game.collapseSlide < 0) game.collapseSlide = 0;
+}
+
+static bool BoardIsEmpty() {
+    for (int i = 0; i < CellCount; ++i)
+        if (game.cellColour[i] != GemEmpty) return false;
+    return true;
+}
+
+bool IsGameOver() {
+    switch (game.gameType) {
+    case ClassicVuvo:
+    case TimedVuvo: return BoardIsEmpty();
+    // Several gems can get away in one frame, so the count may jump past 0.
+    case ShipVuvo: return game.scoreState.modeCounter <= 0;
+    default: return false; // Free and Puzzle Vuvo have no end of their own
+    }
+}

@@ -1,0 +1,38 @@
+#include "game/score.h"
+
+#include "game/game_state.h"
+
+void ResetScore(int32_t type) {
+    game.scoreState = ScoreState{0, 0, 10, 500};
+    if (type == TimedVuvo) game.scoreState.modeCounter = 125;
+}
+
+void ScoreDestruction(int n) {
+    if (n < 1) return;
+    ScoreState& s = game.scoreState;
+    s.score += n * n / 2 + 1;
+    // Tested once per destruction: passing two thresholds at once still earns a single turn.
+    if (game.gameType == FreeVuvo && s.score >= s.nextBonusScore) {
+        ++s.modeCounter;
+        s.nextBonusScore += 500;
+    }
+}
+
+void UpdateShownScore() {
+    ScoreState& s = game.scoreState;
+    if (s.shownScore == s.score) return;
+    // At least one point a frame plus a hundredth of the gap; a loss shows at once.
+    int64_t shown = (int64_t)s.shownScore + 1 + ((int64_t)s.score - s.shownScore - 1) / 100;
+    shown += 40 / MotionFramesPerSecond();
+    if (shown > s.score) shown = s.score;
+    s.shownScore = (int32_t)shown;
+}
+
+const char* PowerUpName(int kind) {
+    switch (kind) {
+    case 10: return "Grapeshot";
+    case 11: return "Broadside";
+    case 12: return "Bombshell";
+    default: return "None";
+    }
+}

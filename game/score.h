@@ -1,0 +1,13 @@
+// The score rules of the board modes and the count-up of the score on screen.
+#pragma once
+#include <cstdint>
+
+// The score state at the start of a game of the given type.
+void ResetScore(int32_t type);
+// Destroying n gems at once scores n²/2 + 1 (rounded down); in Free Vuvo it can also earn an
+// extra turn. Nothing happens for n below 1.
+void ScoreDestruction(int n);
+// Once per game frame: moves the shown score towards the score, never past it.
+void UpdateShownScore();
+// "None", "Grapeshot", "Broadside" or "Bombshell"; an unknown kind reads as "None".
+const char* PowerUpName(int kind);

@@ -1,0 +1,54 @@
+#include "game/selection.h"
+
+#include "game/board.h"
+#include "game/collapse.h"
+#include "game/score.h"
+
+void ClickBoard() {
+    const int32_t* c = game.hoverCell;
+    if (IsCellSelected(c[0], c[1], c[2]))
+        DestroySelection();
+    else
+        SelectGroup(c[0], c[1], c[2]);
+}
+
+void SelectGroup(int x, int y, int z) {
+    for (int i = 0; i < CellCount; ++i)
+        game.cellSelected[i] = 0;
+    // A click can arrive before the next frame has picked again, so the cell under the cursor
+    // may have been emptied by the last destruction: an empty cell is never selected.
+    if (CellColour(x, y, z) == GemEmpty) return;
+    SelectCell(x, y, z);
+    FloodSelect(x, y, z);
+}
+
+void FloodSelect(int x, int y, int z) {
+    GemColour c = CellColour(x, y, z);
+    if (c == GemEmpty) return;
+    static const int step[6][3] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                   {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    for (const int* d : step) {
+        int nx = x + d[0], ny = y + d[1], nz = z + d[2];
+        if (CellColour(nx, ny, nz) == c && !IsCellSelected(nx, ny, nz)) {
+            SelectCell(nx, ny, nz);
+            FloodSelect(nx, ny, nz);
+        }
+    }
+}
+
+void DestroySelection() {
+    int n = 0;
+    for (int i = 0; i < CellCount; ++i) {
+        if (game.cellSelected[i] && game.cellColour[i] != GemEmpty) {
+            game.cellDestroyed[i] = (uint8_t)(game.cellColour[i] + 1);
+            game.cellColour[i] = GemEmpty;
+            ++n;
+        }
+        game.cellSelected[i] = 0;
+    }
+    if (n >= 1) {
+        if (game.gameType == FreeVuvo) --game.scoreState.modeCounter; // one turn per destruction
+        ScoreDestruction(n);
+    }
+    CollapseBoard();
+}
