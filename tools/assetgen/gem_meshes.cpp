@@ -1,7 +1,7 @@
 // The four board gems, each a different cut so that the colours can be told apart by shape too:
 // blue round brilliant, red emerald (step) cut, yellow trillion, green marquise. The table faces
-// -z, towards the camera of an unturned board; a gem is about one unit across so neighbours at
-// the 1.1875 cell spacing nearly touch.
+// the camera of an unturned board (-z), leaning a little downwards; a gem is about one unit
+// across so neighbours at the 1.1875 cell spacing nearly touch.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,7 +13,7 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 const double kGirdle = 0.012; // half the girdle's thickness
-const double kTilt = 28.0;    // degrees
+const double kTilt = 28.0;    // degrees the table leans down
 
 struct Point2 {
     double x, y;
