@@ -1,6 +1,27 @@
-// Shared helpers of the asset generator.
+// Shared helpers and the parts of the asset generator.
 #pragma once
 #include <string>
 
+#include <vector>
+
+#include "tools/assetgen/facet_cutter.h"
+#include "tools/assetgen/xfile_writer.h"
+
 bool MakeDirs(const std::string& path);
 bool WriteText(const std::string& path, const std::string& text);
+
+// Gem meshes, demo_data/1/. Colour codes as on the board: 0 blue, 1 red, 2 yellow, 3 green.
+struct GemMeshFile {
+    const char* fileName;
+    const char* meshName;
+    const char* materialName;
+    FlatMesh mesh;
+    XMaterial material;
+};
+// The facet planes of a colour's cut, upright: table towards -z, girdle in the plane z = 0.
+std::vector<FacetPlane> GemFacets(int colour);
+GemMeshFile GemMesh(int colour);
+bool WriteGemMeshes(const std::string& root);
+
+// Front-end bitmaps, demo_data/3/.
+bool WriteBitmaps(const std::string& root);

@@ -1,0 +1,39 @@
+// The asset generator writes the same bytes on every run, and the build's demo_data is what the
+// generator's parts write.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/test_support.h"
+#include "tools/assetgen/assetgen.h"
+
+namespace {
+
+const char* const kFiles[] = {"1/Red2.x",      "1/Green3.x",    "1/Blue2.x", "1/Yellow2.x",
+                              "3/Button1.bmp", "3/Button2.bmp", "3/Gem1.bmp"};
+
+} // namespace
+
+TEST(AssetGenerator, TwoRunsWriteIdenticalBytes) {
+    std::string built = GameDir() + "/demo_data/"; // before the scratch folder becomes current
+    ScratchDir scratch("asset_generator_runs");
+    std::string first = scratch.File("first"), second = scratch.File("second");
+    for (const std::string& root : {first, second}) {
+        ASSERT_TRUE(WriteGemMeshes(root));
+        ASSERT_TRUE(WriteBitmaps(root));
+    }
+    for (const char* file : kFiles) {
+        SCOPED_TRACE(file);
+        std::string a = ReadFile(first + "/" + file), b = ReadFile(second + "/" + file);
+        ASSERT_FALSE(a.empty());
+        EXPECT_TRUE(a == b);
+        EXPECT_TRUE(a == ReadFile(built + file)) << "build output is stale";
+    }
+}
+
+TEST(AssetGenerator, ReportsAFolderItCannotCreate) {
+    ScratchDir scratch("asset_generator_blocked");
+    WriteFile(scratch.File("blocked"), "a file where the folder should go");
+    EXPECT_FALSE(WriteGemMeshes(scratch.File("blocked")));
+    EXPECT_FALSE(WriteBitmaps(scratch.File("blocked")));
+}
