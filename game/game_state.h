@@ -114,6 +114,7 @@ struct GameState {
 
     // --- menus ---
     uint8_t menuScreen = Title;
+    uint8_t hoverButton = 255; // button under the cursor in the last menu frame, 255 none
 
     // --- resources made at start-up ---
     FontRecord smallFont;

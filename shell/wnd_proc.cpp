@@ -1,5 +1,6 @@
 #include "shell/wnd_proc.h"
 
+#include "frontend/menu.h"
 #include "game/game_state.h"
 #include "game/selection.h"
 #include "platform/resources.h"
@@ -68,7 +69,10 @@ static void KeyDown(WPARAM key) {
     if (game.menuScreen == UploadScore) return TypeUserName(key);
     switch (key) {
     case VK_ESCAPE:
-        if (game.menuScreen == None) game.menuScreen = Pause;
+        if (game.menuScreen == None) {
+            game.menuScreen = Pause;
+            game.hoverButton = NoButton; // nothing is hovered until the pause screen is drawn
+        }
         break;
     case VK_ADD: game.zoom -= zoomStep; break;
     case VK_SUBTRACT: game.zoom += zoomStep; break;
@@ -77,10 +81,7 @@ static void KeyDown(WPARAM key) {
 }
 
 static void LeftButtonDown() {
-    if (game.menuScreen < 128) {
-        // The menu commands act on the hovered button here (OnMenuClick).
-        return;
-    }
+    if (game.menuScreen < 128) return OnMenuClick();
     if (game.gameType == ShipVuvo) {
         // Zozo Zara fires the cannon here (FireCannon).
         return;

@@ -1,0 +1,18 @@
+// Every sound effect the game asks for goes through these two calls, by slot number of the sound
+// catalogue. Until the sound system is running they play nothing; tests can watch the requests.
+#pragma once
+#include <cstdint>
+
+// Sound 4: a click that changes the menu screen.
+enum : int32_t { MenuScreenSound = 4 };
+
+struct SoundRequest {
+    int32_t slot, tag, looped; // looped < 0: a stop request for (slot, tag)
+    float x, y, z;
+};
+
+void PlaySound(int32_t slot, int32_t tag, int32_t looped, float x, float y, float z);
+void StopSound(int32_t slot, int32_t tag);
+
+// Tests: sees every play and stop request, for as long as it is set.
+void SetSoundRecorder(void (*recorder)(const SoundRequest& request));

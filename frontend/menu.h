@@ -1,0 +1,18 @@
+// The front end: every menu is one screen of a single full-window menu, drawn in 3-D frame by
+// frame. The screen is game.menuScreen; the button under the cursor, found while drawing, is
+// game.hoverButton, and a click acts on it.
+#pragma once
+#include <cstdint>
+
+#include "platform/d3d9.h"
+
+// One frame of the current screen: world, buttons, texts; records the hovered button.
+void DrawMenu();
+// A left click on a menu screen: carries out the command of the hovered button.
+void OnMenuClick();
+
+// Headings and messages: white over the world whose map id is 1001, black over any other drawn
+// world, and white whenever no world is drawn behind the menu (black would vanish on black).
+D3DCOLOR MenuTextColour(bool worldDrawn, int32_t mapId);
+
+enum : uint8_t { NoButton = 255 };

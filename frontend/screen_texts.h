@@ -1,0 +1,20 @@
+// What the screens say, apart from the button captions, which stand with their buttons.
+#pragma once
+
+// Title pages: the line under the version.
+extern const char* const makerNotice;
+
+// HelpAbout: the three help paragraphs, the about block and the credits.
+extern const char* const helpTexts[3];
+extern const char* const aboutFormat; // takes the version
+extern const char* const creditsText;
+
+// An introduction screen's two texts, drawn together; null for a screen that is no introduction.
+struct IntroTexts {
+    const char* rules;
+    const char* hint;
+};
+const IntroTexts* IntroTextsFor(int screen);
+
+// UploadScore: the message for an upload status, null for none. The first takes the score.
+const char* UploadMessageFor(int uploadStatus);

@@ -1,0 +1,357 @@
+// The menu commands: every (screen, button) pair against what it must change, load, save, open,
+// start or play; the initials stored by "Continue"; the upload through the score service.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "audio/sound_requests.h"
+#include "frontend/menu.h"
+#include "game/game_state.h"
+#include "online/score_service.h"
+#include "persist/score_table.h"
+#include "shell/wnd_proc.h"
+#include "tests/test_support.h"
+
+namespace {
+
+std::vector<SoundRequest> sounds;
+std::vector<std::string> pages;
+
+// A table file whose best entry has the given score, so a load shows which file it was.
+std::string TableFile(const char* name, int32_t score) {
+    std::string bytes(80, '\0');
+    memcpy(&bytes[0], name, strlen(name));
+    for (int b = 0; b < 4; ++b)
+        bytes[40 + b] = (char)((uint32_t)score >> (8 * b));
+    return bytes;
+}
+
+const char* const optionsFile = "800\n600\n2000\n1\n0\nEOF\n";
+
+struct MenuCommands : ::testing::Test {
+    ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    BoxRecorder boxes;
+
+    void SetUp() override {
+        game = GameState();
+        ResetMessageQueue();
+        std::filesystem::create_directories("data/Scores");
+        std::filesystem::create_directories("demo_data");
+        const char* files[5] = {"CG", "FG", "TG", "SG", "PG"};
+        for (int i = 0; i < 5; ++i)
+            WriteFile(std::string("data/Scores/") + files[i] + ".VXS",
+                      TableFile(files[i], 100 * (i + 1)));
+        WriteFile("demo_data/Options.dat", optionsFile);
+        sounds.clear();
+        pages.clear();
+        SetSoundRecorder([](const SoundRequest& r) { sounds.push_back(r); });
+        SetOpenUrlRecorder([](const char* url) { pages.push_back(url); });
+    }
+    void TearDown() override {
+        SetSoundRecorder(nullptr);
+        SetOpenUrlRecorder(nullptr);
+        ResetMessageQueue();
+    }
+
+    static int ScreenSounds() {
+        int n = 0;
+        for (const SoundRequest& r : sounds) {
+            EXPECT_EQ(r.slot, MenuScreenSound);
+            EXPECT_EQ(r.tag, 1);
+            EXPECT_EQ(r.looped, 0);
+            EXPECT_EQ(r.x, 0.0f);
+            n += r.slot == MenuScreenSound;
+        }
+        return n;
+    }
+    static bool QuitPosted() {
+        MSG msg;
+        return PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) && msg.message == WM_QUIT &&
+               msg.wParam == 0;
+    }
+};
+
+} // namespace
+
+TEST_F(MenuCommands, EveryButton) {
+    enum { Stays = 254 };
+    const std::string list = ScoreListPageUrl(), create = CreateUserPageUrl();
+    const struct Case {
+        uint8_t screen, button;
+        uint8_t next;          // Stays: the screen does not change
+        int32_t top;           // best score of the table in memory afterwards; -1 none loaded
+        int32_t particleLevel; // the options in memory afterwards
+        uint8_t renderBackground;
+        std::string page; // opened in the browser
+        int32_t started;  // game type started, -1 none
+        bool quit;        // the quit message was posted
+        uint8_t uploadBefore;
+        const char* file; // a file written by the click, with its expected start
+        std::string written;
+    } cases[] = {
+        // In memory before every click: particle level 777, background 7 (the file: 2000, 0).
+        {Title, 0, IntroClassic, 100, 777, 7, "", -1, false, 0, nullptr, ""},
+        {Title, 1, IntroFree, 200, 777, 7, "", -1, false, 0, nullptr, ""},
+        {Title, 2, IntroTimed, 300, 777, 7, "", -1, false, 0, nullptr, ""},
+        {Title, 3, TitleMore, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {Title, 4, Stays, -1, 777, 7, "", -1, true, 0, nullptr, ""},
+        {Title, 5, Stays, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {TitleMore, 0, IntroShip, 400, 777, 7, "", -1, false, 0, nullptr, ""},
+        {TitleMore, 1, IntroPuzzle, 500, 777, 7, "", -1, false, 0, nullptr, ""},
+        {TitleMore, 2, HelpAbout, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {TitleMore, 3, HighScores, 100, 777, 7, "", -1, false, 0, nullptr, ""},
+        {TitleMore, 4, Title, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {HighScores, 0, Stays, 100, 777, 7, "", -1, false, 0, nullptr, ""},
+        {HighScores, 1, Stays, 200, 777, 7, "", -1, false, 0, nullptr, ""},
+        {HighScores, 2, Stays, 300, 777, 7, "", -1, false, 0, nullptr, ""},
+        {HighScores, 3, Stays, 400, 777, 7, "", -1, false, 0, nullptr, ""},
+        {HighScores, 4, Stays, 500, 777, 7, "", -1, false, 0, nullptr, ""},
+        {HighScores, 5, TitleMore, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {HighScores, 6, Stays, -1, 777, 7, list, -1, false, 0, nullptr, ""},
+        {HelpAbout, 0, TitleMore, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {HelpAbout, 1, Options, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {HelpAbout, 2, Stays, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {Options, 0, HelpAbout, -1, 777, 7, "", -1, false, 0, "demo_data/Options.dat",
+         "800\n600\n777\n1\n1\nEOF\n"},
+        {Options, 1, HelpAbout, -1, 2000, 0, "", -1, false, 0, nullptr, ""},
+        {Options, 2, Stays, -1, 2000, 7, "", -1, false, 0, nullptr, ""},
+        {Options, 3, Stays, -1, 1000, 7, "", -1, false, 0, nullptr, ""},
+        {Options, 4, Stays, -1, 500, 7, "", -1, false, 0, nullptr, ""},
+        {Options, 5, Stays, -1, 777, 1, "", -1, false, 0, nullptr, ""},
+        {Options, 6, Stays, -1, 777, 0, "", -1, false, 0, nullptr, ""},
+        {IntroClassic, 0, Title, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {IntroClassic, 1, None, -1, 777, 7, "", ClassicVuvo, false, 0, nullptr, ""},
+        {IntroFree, 0, Title, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {IntroFree, 1, None, -1, 777, 7, "", FreeVuvo, false, 0, nullptr, ""},
+        {IntroPuzzle, 0, Title, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {IntroPuzzle, 1, None, -1, 777, 7, "", PuzzleVuvo, false, 0, nullptr, ""},
+        {IntroTimed, 0, Title, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {IntroTimed, 1, None, -1, 777, 7, "", TimedVuvo, false, 0, nullptr, ""},
+        {IntroShip, 0, Title, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {IntroShip, 1, None, -1, 777, 7, "", ShipVuvo, false, 0, nullptr, ""},
+        {IntroShip, 2, Stays, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {Pause, 0, None, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {Pause, 1, Title, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        // Before "Continue": game type Timed Vuvo, score 250, initials "ab_".
+        {EnterInitials, 0, UploadScore, 250, 777, 7, "", -1, false, '2', "data/Scores/TG.VXS",
+         std::string("ab_\0", 4)},
+        {EnterInitials, 1, Stays, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        // No user name: the upload fails inside the click and nothing changes.
+        {UploadScore, 0, Stays, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {UploadScore, 0, Stays, -1, 777, 7, list, -1, false, '1', nullptr, ""},
+        {UploadScore, 1, HighScores, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {UploadScore, 2, Stays, -1, 777, 7, create, -1, false, 0, nullptr, ""},
+        {UploadScore, 2, Stays, -1, 777, 7, "", -1, false, '1', nullptr, ""}, // two buttons only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "screen " << (int)c.screen << " button " << (int)c.button
+                                        << " status " << (int)c.uploadBefore);
+        SetUp();
+        game.menuScreen = c.screen;
+        game.hoverButton = c.button;
+        game.particleLevel = 777;
+        game.renderBackground = 7;
+        game.gameType = TimedVuvo;
+        game.scoreState.score = 250;
+        strcpy(game.scoreInitials, "ab_");
+        game.scoreInitialsLength = 2;
+        game.uploadStatus = c.uploadBefore;
+        game.scoreTable.scores[0] = -1; // no table loaded yet
+
+        OnMenuClick();
+
+        uint8_t next = c.next == Stays ? c.screen : c.next;
+        EXPECT_EQ(game.menuScreen, next);
+        EXPECT_EQ(ScreenSounds(), next != c.screen ? 1 : 0);
+        EXPECT_EQ(game.scoreTable.scores[0], c.top);
+        EXPECT_EQ(game.particleLevel, c.particleLevel);
+        EXPECT_EQ(game.renderBackground, c.renderBackground);
+        EXPECT_EQ(pages, c.page.empty() ? std::vector<std::string>{} : std::vector{c.page});
+        EXPECT_EQ(game.gameType, c.started < 0 ? TimedVuvo : c.started);
+        EXPECT_EQ(QuitPosted(), c.quit);
+        EXPECT_TRUE(boxes.boxes.empty());
+        bool stored = c.screen == EnterInitials && c.button == 0;
+        EXPECT_EQ(game.uploadStatus, stored ? 0 : c.uploadBefore); // the upload question anew
+        if (c.file) {
+            EXPECT_EQ(ReadFile(c.file).substr(0, c.written.size()), c.written);
+        } else {
+            EXPECT_EQ(ReadFile("demo_data/Options.dat"), optionsFile);
+            EXPECT_EQ(ReadFile("data/Scores/TG.VXS"), TableFile("TG", 300));
+        }
+        if (next != c.screen) {
+            // A second click before the new screen is drawn has no button to act on.
+            EXPECT_EQ(game.hoverButton, NoButton);
+            game.menuScreen = next;
+            OnMenuClick();
+            EXPECT_EQ(game.menuScreen, next);
+            EXPECT_EQ(ScreenSounds(), 1);
+        }
+    }
+}
+
+TEST_F(MenuCommands, NoButtonDoesNothingAnywhere) {
+    const uint8_t screens[] = {Title,       TitleMore,  HighScores,   EnterInitials,
+                               Pause,       HelpAbout,  IntroClassic, IntroFree,
+                               IntroPuzzle, IntroTimed, IntroShip,    UploadScore,
+                               Options,     3,          47,           200};
+    for (uint8_t screen : screens) {
+        SCOPED_TRACE((int)screen);
+        SetUp();
+        game.menuScreen = screen;
+        game.hoverButton = NoButton;
+        GameState before = game;
+        OnMenuClick();
+        EXPECT_EQ(game.menuScreen, screen);
+        EXPECT_EQ(memcmp(&before.scoreTable, &game.scoreTable, sizeof game.scoreTable), 0);
+        EXPECT_EQ(game.particleLevel, before.particleLevel);
+        EXPECT_EQ(game.renderBackground, before.renderBackground);
+        EXPECT_EQ(game.uploadStatus, before.uploadStatus);
+        EXPECT_EQ(ReadFile("demo_data/Options.dat"), optionsFile);
+        EXPECT_TRUE(sounds.empty());
+        EXPECT_TRUE(pages.empty());
+        EXPECT_FALSE(QuitPosted());
+    }
+}
+
+// Escape pauses the game and the pause screen's "Quit" leads back to the title.
+TEST_F(MenuCommands, PauseAndQuitThroughTheWindowProcedure) {
+    game.menuScreen = None;
+    game.gameType = ShipVuvo;
+    game.hoverButton = 1; // left over from "Play!"
+    WndProc(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(game.menuScreen, Pause);
+    WndProc(nullptr, WM_LBUTTONDOWN, 0, 0); // before the pause screen was ever drawn
+    EXPECT_EQ(game.menuScreen, Pause);
+    game.hoverButton = 1;
+    WndProc(nullptr, WM_LBUTTONDOWN, 0, 0);
+    EXPECT_EQ(game.menuScreen, Title);
+    // An abandoned Zozo Zara game silences its slot-2 sound.
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0].slot, 2);
+    EXPECT_EQ(sounds[0].tag, 100);
+    EXPECT_LT(sounds[0].looped, 0);
+    EXPECT_EQ(sounds[1].slot, MenuScreenSound);
+}
+
+// "Continue" stores the initials as shown, the cursor "_" included while fewer than three.
+TEST_F(MenuCommands, ContinueStoresTheTypedInitials) {
+    const struct {
+        std::vector<WPARAM> keys;
+        std::string stored; // the 4-byte slot in the file
+    } cases[] = {
+        {{}, std::string("_\0\0\0", 4)},
+        {{'A', 'B'}, std::string("ab_\0", 4)},
+        {{'A', 'B', 'C', 'D'}, std::string("abc\0", 4)},
+        {{'X', VK_BACK, VK_BACK}, std::string("_\0\0\0", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.c_str());
+        SetUp();
+        game.gameType = FreeVuvo;
+        LoadScoreTable(ScoreFileFor(FreeVuvo)); // FG: one entry of 200
+        game.scoreState.score = 250;
+        // The frame driver opens the screen like this at the end of a game.
+        strcpy(game.scoreInitials, "_");
+        game.scoreInitialsLength = 0;
+        game.menuScreen = EnterInitials;
+        for (WPARAM k : c.keys)
+            WndProc(nullptr, WM_KEYDOWN, k, 0);
+        game.hoverButton = 0;
+        WndProc(nullptr, WM_LBUTTONDOWN, 0, 0);
+        EXPECT_EQ(game.menuScreen, UploadScore);
+        std::string file = ReadFile("data/Scores/FG.VXS");
+        ASSERT_EQ(file.size(), 80u);
+        EXPECT_EQ(file.substr(0, 4), c.stored);
+        EXPECT_EQ(file.substr(4, 4), std::string("FG\0\0", 4));
+        EXPECT_EQ(file.substr(40, 8), std::string("\xfa\0\0\0\xc8\0\0\0", 8)); // 250, 200
+    }
+}
+
+TEST_F(MenuCommands, FailedSaveAndLoadShowTheirBoxesAndMoveOn) {
+    game.menuScreen = Options;
+    game.hoverButton = 1;
+    std::filesystem::remove("demo_data/Options.dat");
+    game.particleLevel = 500;
+    OnMenuClick();
+    EXPECT_EQ(game.menuScreen, HelpAbout);
+    EXPECT_EQ(game.particleLevel, 500); // nothing was read
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Error loading options!");
+    EXPECT_EQ(boxes.boxes[0].caption, "Error");
+
+    // A directory where the file should be cannot be written.
+    std::filesystem::create_directories("demo_data/Options.dat");
+    game.menuScreen = Options;
+    game.hoverButton = 0;
+    OnMenuClick();
+    EXPECT_EQ(game.menuScreen, HelpAbout);
+    EXPECT_EQ(game.particleLevel, 500);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text, "Error saving options!");
+    EXPECT_EQ(boxes.boxes[1].caption, "Error");
+
+    // The high-score file of the game cannot be written: the upload question follows anyway.
+    std::filesystem::remove_all("data/Scores");
+    game.menuScreen = EnterInitials;
+    game.hoverButton = 0;
+    game.uploadStatus = '2';
+    OnMenuClick();
+    EXPECT_EQ(game.menuScreen, UploadScore);
+    EXPECT_EQ(game.uploadStatus, 0);
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_EQ(boxes.boxes[2].text, "Error: Cannot open score data!");
+    EXPECT_EQ(sounds.size(), 3u);
+}
+
+// "Upload!" sends the score within the click and shows the service's answer; the screen stays.
+TEST_F(MenuCommands, UploadSendsTheScoreAndKeepsTheAnswer) {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, (sockaddr*)&addr, sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(listener, (sockaddr*)&addr, &len);
+    listen(listener, 1);
+    std::string request;
+    std::thread server([&] {
+        int fd = accept(listener, nullptr, nullptr);
+        char chunk[1024];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0) break;
+            request.append(chunk, (size_t)n);
+        }
+        const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nConnection: close\r\n\r\n1ok";
+        send(fd, reply, sizeof reply - 1, MSG_NOSIGNAL);
+        close(fd);
+    });
+    setenv("VEXLO_SCORE_SERVICE",
+           ("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))).c_str(), 1);
+    game.menuScreen = UploadScore;
+    game.gameType = ClassicVuvo;
+    game.scoreState.score = 250;
+    strcpy(game.userName, "Bob7");
+    game.userNameLength = 4;
+    game.hoverButton = 0;
+    OnMenuClick();
+    server.join();
+    close(listener);
+    unsetenv("VEXLO_SCORE_SERVICE");
+
+    EXPECT_EQ(request.rfind("GET /Vexlo/submit.php?userid=Bob7&score=250&type=1&code=", 0), 0u)
+        << request;
+    EXPECT_EQ(game.uploadStatus, '1');
+    EXPECT_EQ(game.menuScreen, UploadScore);
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_TRUE(pages.empty());
+}
