@@ -3,8 +3,10 @@
 #pragma once
 #include <cstdint>
 
+#include "game/triangle_record.h"
 #include "platform/win32.h"
 #include "render/d3d_engine.h"
+#include "render/drawable_records.h"
 
 struct GameState {
     // --- process ---
@@ -26,6 +28,15 @@ struct GameState {
 
     // --- menus ---
     uint8_t menuScreen = 0;
+
+    // --- resources made at start-up ---
+    // The gem meshes, by gem colour: 0 blue, 1 red, 2 yellow, 3 green.
+    MeshRecord blueMesh, redMesh, yellowMesh, greenMesh;
+    // Front-end pictures and the pieces of the heads-up display.
+    QuadRecord buttonQuad, buttonLitQuad, gemIconQuad;
+    QuadRecord hudBarQuad, hudMarkerQuad;
+    // A button's rectangle as two triangles, for the front end's hit test.
+    TriangleRecord buttonHitTriangleA = {}, buttonHitTriangleB = {};
 };
 
 extern GameState game;

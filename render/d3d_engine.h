@@ -5,6 +5,7 @@
 
 #include "d3dutil/d3dx_math.h"
 #include "platform/d3d9.h"
+#include "render/drawable_records.h"
 
 struct Camera {
     D3DXVECTOR3 eye;
@@ -29,6 +30,19 @@ class D3DEngine {
     void SetDirectionalLight(uint32_t index, float r, float g, float b, float x, float y, float z);
     void DisableLight(uint32_t index);
     void SetRenderState(D3DRENDERSTATETYPE state, uint32_t value);
+
+    // Quads, textures and meshes. Every one of these traces its steps to the debug log.
+    QuadRecord LoadVB_v2(const QuadVertex* vertices, int32_t vertexCount, int32_t materialCount);
+    void DeleteVB_v2(QuadRecord quad);
+    void DrawQuad(QuadRecord quad);
+    IDirect3DTexture9* LoadTexture(const char* fileName);
+    IDirect3DTexture9* LoadAlphaTexture(const char* fileName, uint32_t colourKey);
+    MeshRecord LoadXFile(const char* fileName, const char* texturePath);
+    void DeleteXFile(MeshRecord mesh);
+    void DrawMesh(MeshRecord mesh, float tx, float ty, float tz, float yaw2, float pitch2,
+                  float roll2);
+    void DrawMeshInBoard(MeshRecord mesh, const D3DXMATRIX* frame, float distance);
+    bool MeshesTouch(MeshRecord a, MeshRecord b);
 
   private:
     bool cleanedUp = false;

@@ -6,6 +6,7 @@
 #include "platform/resources.h"
 #include "shell/debug_log.h"
 #include "shell/run_frame.h"
+#include "shell/startup_resources.h"
 #include "shell/wnd_proc.h"
 
 const char* const gameVersion = "1.00.01.06";
@@ -54,10 +55,15 @@ int InitGame(HINSTANCE instance, int showCommand) {
     game.camera = Camera{{0, 0, -5}, {0, 0, 0}};
     game.hoverCell[0] = game.hoverCell[1] = game.hoverCell[2] = -1;
 
-    // 11: fonts. 12: gem meshes.
+    // 11: fonts.
+    // 12: gem meshes.
+    LoadGemMeshes();
+
     // 13: the one random generator.
     // 14: the background world. 15: the first board. 16: the particle pool.
     // 17: the five quads and the button's hit triangles.
+    CreateQuads();
+
     // 18: the score state. 19: the title screen and the upload fields.
     game.menuScreen = 0;
 
@@ -86,7 +92,13 @@ int RunMainLoop() {
 }
 
 void ShutdownGame() {
-    // 1: sound. 2: fonts. 3: gem meshes. 4: the world. 5: the quads. 6: the particle pool.
+    // 1: sound. 2: fonts.
+    // 3: gem meshes.
+    if (game.engine) DeleteGemMeshes();
+    // 4: the world.
+    // 5: the quads.
+    if (game.engine) DeleteQuads();
+    // 6: the particle pool.
     // 7: the engine, last.
     if (game.engine) {
         game.engine->Cleanup();
