@@ -4,6 +4,7 @@
 
 #include "d3dutil/d3dx_intersect.h"
 #include "render/d3d_engine.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ MeshRecord At(float x, float y, float z, float boundRadiusSq) {
 }
 
 TEST(ResourceGeometry, Table) {
+    ScratchDir dir("resource_geometry"); // the engine traces its clean-up
     ID3DXMesh span = MeshOf({{-1, 0, 0}, {3, 0, 0}, {0, 0, 0}}, {0, 1, 2});
     ID3DXMesh empty;
 
