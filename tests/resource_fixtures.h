@@ -111,6 +111,10 @@ inline std::string ReferenceXFile(const std::string& textureName = "skin.bmp") {
 
 struct BinaryX {
     std::string s = "xof 0303bin 0032";
+    bool doubles = false; // 64-bit floats, for files whose header says 0064
+    BinaryX() = default;
+    explicit BinaryX(bool wide)
+        : s(wide ? "xof 0303bin 0064" : "xof 0303bin 0032"), doubles(wide) {}
     BinaryX& Name(const std::string& n) {
         return Put16(s, 1), Put32(s, (uint32_t)n.size()), s += n, *this;
     }
@@ -127,6 +131,11 @@ struct BinaryX {
     BinaryX& Floats(const std::vector<float>& v) {
         Put16(s, 7), Put32(s, (uint32_t)v.size());
         for (float f : v) {
+            if (doubles) {
+                double d = f;
+                s.append((const char*)&d, 8);
+                continue;
+            }
             uint32_t bits;
             memcpy(&bits, &f, 4);
             Put32(s, bits);

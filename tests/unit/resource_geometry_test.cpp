@@ -117,17 +117,17 @@ TEST(Intersect, TriangleTable) {
 }
 
 TEST(Intersect, MeshReportsTheNearestFace) {
-    // Face 0 lies at z = 3, face 1 at z = 1, face 2 off to the side.
-    ID3DXMesh mesh = MeshOf({{-1, -1, 3},
-                             {-1, 1, 3},
-                             {1, 0, 3},
-                             {-1, -1, 1},
-                             {-1, 1, 1},
-                             {1, 0, 1},
-                             {5, 5, 0},
-                             {5, 6, 0},
-                             {6, 5, 0}},
-                            {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    // Along the ray: face 0 at z = 3, face 1 at z = 1, face 2 at z = 2; face 3 off to the side.
+    auto at = [](float z) -> std::vector<D3DXVECTOR3> {
+        return {{-1, -1, z}, {-1, 1, z}, {1, 0, z}};
+    };
+    std::vector<D3DXVECTOR3> positions;
+    for (float z : {3.0f, 1.0f, 2.0f}) {
+        auto t = at(z);
+        positions.insert(positions.end(), t.begin(), t.end());
+    }
+    positions.insert(positions.end(), {{5, 5, 0}, {5, 6, 0}, {6, 5, 0}});
+    ID3DXMesh mesh = MeshOf(positions, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     const D3DXVECTOR3 pos = {0, 0, -1}, dir = {0, 0, 1};
     BOOL hit = 0;
     DWORD face = 99;

@@ -110,6 +110,24 @@ TEST(XFile, BinaryFileLoadsLikeTheTextFile) {
     engine.DeleteXFile(r);
 }
 
+TEST(XFile, BinaryFileWithDoubles) {
+    // A lone triangle without frame or material list draws in plain white.
+    fixtures::BinaryX x(true);
+    x.Name("Mesh")
+        .Open()
+        .Ints({3})
+        .Floats({0, 0, 0, 0, 1, 0, 1, 0, 0.25f})
+        .Ints({1, 3, 0, 1, 2})
+        .Close();
+    XFileMesh mesh;
+    ASSERT_TRUE(ParseXFile((const uint8_t*)x.s.data(), x.s.size(), &mesh));
+    ASSERT_EQ(mesh.vertices.size(), 3u);
+    EXPECT_FLOAT_EQ(mesh.vertices[2].position.z, 0.25f);
+    EXPECT_EQ(mesh.indices, (std::vector<uint32_t>{0, 1, 2}));
+    ASSERT_EQ(mesh.materials.size(), 1u);
+    EXPECT_FLOAT_EQ(mesh.materials[0].material.Diffuse.g, 1);
+}
+
 TEST(XFile, BackslashNamesAndMaterialsByReference) {
     ScratchDir dir("xfile_paths");
     std::filesystem::create_directories(dir.File("sub"));
