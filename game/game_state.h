@@ -4,8 +4,10 @@
 #include <cstdint>
 
 #include "d3dutil/d3dx_math.h"
+#include "game/triangle_record.h"
 #include "platform/win32.h"
 #include "render/d3d_engine.h"
+#include "render/drawable_records.h"
 
 // The game types as the menus start them; 1 is never used.
 enum GameType : int32_t {
@@ -119,6 +121,12 @@ struct GameState {
     // --- resources made at start-up ---
     FontRecord smallFont;
     FontRecord largeFont;
+    MeshRecord blueMesh, redMesh, yellowMesh, greenMesh; // by gem colour 0..3
+    // Front-end pictures and the pieces of the heads-up display.
+    QuadRecord buttonQuad, buttonLitQuad, gemIconQuad;
+    QuadRecord hudBarQuad, hudMarkerQuad;
+    // A button's rectangle as two triangles, for the front end's hit test.
+    TriangleRecord buttonHitTriangleA = {}, buttonHitTriangleB = {};
 };
 
 extern GameState game;

@@ -5,6 +5,7 @@
 
 #include "d3dutil/d3dx_math.h"
 #include "platform/d3d9.h"
+#include "render/drawable_records.h"
 #include "render/font.h"
 
 struct Camera {
@@ -38,6 +39,19 @@ class D3DEngine {
     // font's window size, left and top aligned, "\n" starting a new line.
     void PrintText(FontRecord font, D3DCOLOR colour, float x, float y, const char* format, ...)
         __attribute__((format(printf, 6, 7)));
+
+    // Quads, textures and meshes. Every one of these traces its steps to the debug log.
+    QuadRecord LoadVB_v2(const QuadVertex* vertices, int32_t vertexCount, int32_t materialCount);
+    void DeleteVB_v2(QuadRecord quad);
+    void DrawQuad(QuadRecord quad);
+    IDirect3DTexture9* LoadTexture(const char* fileName);
+    IDirect3DTexture9* LoadAlphaTexture(const char* fileName, uint32_t colourKey);
+    MeshRecord LoadXFile(const char* fileName, const char* texturePath);
+    void DeleteXFile(MeshRecord mesh);
+    void DrawMesh(MeshRecord mesh, float tx, float ty, float tz, float yaw2, float pitch2,
+                  float roll2);
+    void DrawMeshInBoard(MeshRecord mesh, const D3DXMATRIX* frame, float distance);
+    bool MeshesTouch(MeshRecord a, MeshRecord b);
 
   private:
     bool cleanedUp = false;

@@ -9,6 +9,7 @@
 #include "platform/resources.h"
 #include "shell/debug_log.h"
 #include "shell/run_frame.h"
+#include "shell/startup_resources.h"
 #include "shell/wnd_proc.h"
 
 const char* const gameVersion = "1.00.01.06";
@@ -64,6 +65,8 @@ int InitGame(HINSTANCE instance, int showCommand) {
         game.engine->D3D_LoadFont(20, 600, game.screenWidth, game.screenHeight, "Arial");
 
     // 12: gem meshes.
+    LoadGemMeshes();
+
     // 13: the one random generator, for the whole run.
     SeedRandom(timeGetTime());
 
@@ -71,7 +74,9 @@ int InitGame(HINSTANCE instance, int showCommand) {
     // 15: the first board.
     DealBoard();
     // 16: the particle pool.
+
     // 17: the five quads and the button's hit triangles.
+    CreateQuads();
 
     // 18: the score state.
     ResetScore(game.gameType);
@@ -111,7 +116,12 @@ void ShutdownGame() {
     // 2: fonts.
     game.smallFont = D3D_DestroyFont(game.smallFont);
     game.largeFont = D3D_DestroyFont(game.largeFont);
-    // 3: gem meshes. 4: the world. 5: the quads. 6: the particle pool.
+    // 3: gem meshes.
+    if (game.engine) DeleteGemMeshes();
+    // 4: the world.
+    // 5: the quads.
+    if (game.engine) DeleteQuads();
+    // 6: the particle pool.
     // 7: the engine, last.
     if (game.engine) {
         game.engine->Cleanup();

@@ -1,0 +1,94 @@
+#include "d3dutil/d3dx_mesh.h"
+
+#include <cstring>
+
+#include "d3dutil/file_bytes.h"
+#include "d3dutil/x_file.h"
+
+HRESULT ID3DXMesh::LockVertexBuffer(DWORD, void** data) {
+    if (!data) return D3DERR_INVALIDCALL;
+    *data = vertices.data();
+    return D3D_OK;
+}
+
+HRESULT ID3DXMesh::UnlockVertexBuffer() {
+    return D3D_OK;
+}
+
+HRESULT ID3DXMesh::DrawSubset(IDirect3DDevice9* device, DWORD attribId) {
+    if (!device || attribId >= subsets.size()) return D3DERR_INVALIDCALL;
+    const D3DXATTRIBUTERANGE& s = subsets[attribId];
+    if (s.FaceCount == 0) return D3D_OK;
+    device->SetFVF(MESH_FVF);
+    return device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, GetNumVertices(), s.FaceCount,
+                                          indices.data() + (size_t)s.FaceStart * 3, D3DFMT_INDEX32,
+                                          vertices.data(), sizeof(MeshVertex));
+}
+
+ULONG ID3DXMesh::Release() {
+    delete this;
+    return 0;
+}
+
+ULONG ID3DXBuffer::Release() {
+    delete this;
+    return 0;
+}
+
+// D3DXMATERIAL entries, then the texture names they point to, in one block.
+static ID3DXBuffer* MakeMaterialBuffer(const std::vector<XFileMaterial>& materials) {
+    size_t size = materials.size() * sizeof(D3DXMATERIAL);
+    for (const XFileMaterial& m : materials)
+        if (!m.textureName.empty()) size += m.textureName.size() + 1;
+    auto* buffer = new ID3DXBuffer{std::vector<uint8_t>(size)};
+    auto* entries = (D3DXMATERIAL*)buffer->bytes.data();
+    char* names = (char*)(entries + materials.size());
+    for (size_t i = 0; i < materials.size(); ++i) {
+        entries[i].MatD3D = materials[i].material;
+        entries[i].pTextureFilename = nullptr;
+        const std::string& name = materials[i].textureName;
+        if (name.empty()) continue;
+        memcpy(names, name.c_str(), name.size() + 1);
+        entries[i].pTextureFilename = names;
+        names += name.size() + 1;
+    }
+    return buffer;
+}
+
+HRESULT D3DXLoadMeshFromX(const char* fileName, ID3DXBuffer** materials, DWORD* numMaterials,
+                          ID3DXMesh** mesh) {
+    if (!materials || !numMaterials || !mesh) return D3DERR_INVALIDCALL;
+    *materials = nullptr;
+    *numMaterials = 0;
+    *mesh = nullptr;
+
+    std::vector<uint8_t> bytes;
+    XFileMesh file;
+    if (!ReadFileBytes(fileName, kMaxXFileBytes, &bytes) ||
+        !ParseXFile(bytes.data(), bytes.size(), &file) || file.indices.empty())
+        return D3DERR_INVALIDCALL;
+
+    // Faces are grouped by material so that subset i is one run of the index list.
+    auto* m = new ID3DXMesh;
+    m->vertices = std::move(file.vertices);
+    m->subsets.resize(file.materials.size());
+    for (uint32_t id : file.faceMaterials)
+        ++m->subsets[id].FaceCount;
+    DWORD start = 0;
+    for (DWORD id = 0; id < m->subsets.size(); ++id) {
+        D3DXATTRIBUTERANGE& s = m->subsets[id];
+        s = {id, start, s.FaceCount, 0, (DWORD)m->vertices.size()};
+        start += s.FaceCount;
+    }
+    m->indices.resize(file.indices.size());
+    std::vector<DWORD> next(m->subsets.size());
+    for (size_t id = 0; id < next.size(); ++id)
+        next[id] = m->subsets[id].FaceStart;
+    for (size_t f = 0; f < file.faceMaterials.size(); ++f)
+        memcpy(&m->indices[3 * (size_t)next[file.faceMaterials[f]]++], &file.indices[3 * f],
+               3 * sizeof(uint32_t));
+    *mesh = m;
+    *materials = MakeMaterialBuffer(file.materials);
+    *numMaterials = (DWORD)file.materials.size();
+    return D3D_OK;
+}
