@@ -1,7 +1,99 @@
 #include "frontend/menu.h"
 
+#include <cstdarg>
+#include <cstdio>
+
+#include "frontend/menu_draw.h"
+#include "game/game_state.h"
+#include "game/picking.h"
+
+// Worked out once per frame, before the screen is drawn.
+static D3DCOLOR screenTextColour = 0xFFFFFFFF;
+
 D3DCOLOR MenuTextColour(bool worldDrawn, int32_t mapId) {
     return worldDrawn && mapId != 1001 ? 0xFF000000 : 0xFFFFFFFF;
 }
 
-void DrawMenu() {}
+static bool CursorOnButton(float x, float y, PickKind pick, float hitOffset) {
+    const D3DXVECTOR3 none = {0, 0, 0};
+    if (pick == QuadPick) return PickQuad(game.buttonQuad, none, none).hit != 0;
+    TriangleRecord* halves[2] = {&game.buttonHitTriangleA, &game.buttonHitTriangleB};
+    for (TriangleRecord* t : halves) {
+        t->position = D3DXVECTOR3{x, y + hitOffset, 0};
+        for (int i = 0; i < 3; ++i)
+            t->rotation[i] = game.buttonQuad.rotation[i];
+    }
+    return PickTriangle(game.buttonHitTriangleA, none, none).hit ||
+           PickTriangle(game.buttonHitTriangleB, none, none).hit;
+}
+
+void DrawButton(uint8_t index, float x, float y, PickKind pick, float hitOffset, bool lit,
+                bool yieldToEarlier) {
+    game.buttonQuad.position = D3DXVECTOR3{x, y, 0};
+    game.buttonLitQuad.position = D3DXVECTOR3{x, y, 0};
+    bool hovered = CursorOnButton(x, y, pick, hitOffset);
+    if (hovered && yieldToEarlier && game.hoverButton != NoButton) hovered = false;
+    if (hovered) game.hoverButton = index;
+    game.engine->DrawQuad(hovered || lit ? game.buttonLitQuad : game.buttonQuad);
+}
+
+void DrawCaption(float x, float y, const char* text) {
+    game.engine->PrintText(game.smallFont, 0xFFFFFFFF, x, y, "%s", text);
+}
+
+void DrawGemIcon(float x, float y) {
+    game.gemIconQuad.position = D3DXVECTOR3{x, y, 0};
+    game.engine->DrawQuad(game.gemIconQuad);
+}
+
+void DrawScreenText(const FontRecord& font, float x, float y, const char* format, ...) {
+    char text[printTextBufferSize];
+    va_list args;
+    va_start(args, format);
+    int n = vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (n < 0) return;
+    game.engine->PrintText(font, screenTextColour, x, y, "%s", text);
+}
+
+static void DrawScreen(uint8_t screen) {
+    switch (screen) {
+    case Title: DrawTitle(false); break;
+    case TitleMore: DrawTitle(true); break;
+    case HighScores: DrawHighScores(); break;
+    case EnterInitials: DrawEnterInitials(); break;
+    case Pause: DrawPause(); break;
+    case HelpAbout: DrawHelpAbout(); break;
+    case IntroClassic:
+    case IntroFree:
+    case IntroPuzzle:
+    case IntroTimed:
+    case IntroShip: DrawIntro(screen); break;
+    case UploadScore: DrawUploadScore(); break;
+    case Options: DrawOptions(); break;
+    default: break; // a number that names no screen draws nothing
+    }
+}
+
+void DrawMenu() {
+    D3DEngine* engine = game.engine;
+    if (!engine) return;
+    engine->DisableLight(0);
+    engine->DisableLight(1);
+    engine->BeginFrame(game.camera, game.screenWidth, game.screenHeight);
+    // The world's fog range goes into D3DRS_FOGSTART/FOGEND here once worlds exist.
+    engine->SetRenderState(D3DRS_AMBIENT, 0x7F7F7F);
+    // With "Render Background" on, the world is drawn here, moved down by 3.89 (DrawWorld).
+    bool worldDrawn = false;
+    int32_t mapId = 0;
+
+    // No depth from here on: what is drawn later covers what was drawn earlier.
+    engine->SetRenderState(D3DRS_ZENABLE, 0);
+    engine->SetRenderState(D3DRS_LIGHTING, 0);
+    screenTextColour = MenuTextColour(worldDrawn, mapId);
+    game.hoverButton = NoButton;
+    DrawScreen(game.menuScreen);
+    engine->SetRenderState(D3DRS_ZENABLE, 1);
+    engine->SetRenderState(D3DRS_LIGHTING, 1);
+    engine->EndFrame();
+}

@@ -78,7 +78,6 @@ const IntroTexts* IntroTextsFor(int screen) {
 
 const char* UploadMessageFor(int uploadStatus) {
     switch (uploadStatus) {
-    case 0: return "Would you like to upload your score (%i) to the Internet?";
     case '0':
         return "Unknown error, make sure you are connected to the Internet and have the "
                "latest\nversion of Vexalith";

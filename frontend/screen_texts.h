@@ -16,5 +16,6 @@ struct IntroTexts {
 };
 const IntroTexts* IntroTextsFor(int screen);
 
-// UploadScore: the message for an upload status, null for none. The first takes the score.
+// UploadScore: the message for a reply byte of the score service, null for none. Before any
+// upload (status 0) the screen asks its question, which shows the score.
 const char* UploadMessageFor(int uploadStatus);

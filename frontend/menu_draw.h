@@ -1,0 +1,31 @@
+// The pieces every menu screen is drawn from, and the screens themselves, for DrawMenu.
+#pragma once
+#include <cstdint>
+
+#include "render/font.h"
+
+enum PickKind : uint8_t { QuadPick, TrianglePick };
+
+// Places button `index` with its lower-left corner at (x, y), takes it as hovered when the cursor
+// is on it and draws it lit when hovered or when `lit` (an option's current value). hitOffset
+// moves the triangle pick's hit area up; with `yieldToEarlier` the button is taken only while no
+// button drawn before it was.
+void DrawButton(uint8_t index, float x, float y, PickKind pick, float hitOffset = 0,
+                bool lit = false, bool yieldToEarlier = false);
+// Button captions: small font, always white.
+void DrawCaption(float x, float y, const char* text);
+void DrawGemIcon(float x, float y);
+// Headings, messages and long texts, in this frame's screen text colour.
+void DrawScreenText(const FontRecord& font, float x, float y, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+// screens_title.cpp
+void DrawTitle(bool morePage);
+void DrawHelpAbout();
+void DrawIntro(uint8_t screen);
+void DrawOptions();
+// screens_game.cpp
+void DrawPause();
+void DrawEnterInitials();
+void DrawUploadScore();
+void DrawHighScores();

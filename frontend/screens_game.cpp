@@ -1,0 +1,83 @@
+// The screens during and after a game: pause, new high score, upload, and the high-score tables.
+#include <cstring>
+#include <string>
+
+#include "frontend/menu_draw.h"
+#include "frontend/screen_texts.h"
+#include "game/game_state.h"
+
+void DrawPause() {
+    DrawButton(0, -0.75f, 0.9f, TrianglePick);
+    DrawButton(1, -0.75f, 0.5f, TrianglePick);
+    DrawCaption(0.4449f, 0.209f, "Keep playing!");
+    DrawCaption(0.48f, 0.299f, "Quit");
+}
+
+// A fixed-size text field as a string, whatever its terminator.
+template <size_t N> static std::string FieldText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+
+void DrawEnterInitials() {
+    DrawButton(0, -0.85f, 0.65f, TrianglePick);
+    DrawScreenText(game.largeFont, 0.274f, 0.1f, "Congratulations, you got a high score (%i)!",
+                   game.scoreState.score);
+    DrawScreenText(game.largeFont, 0.321f, 0.174f, "Please enter your name: %s",
+                   FieldText(game.scoreInitials).c_str());
+    DrawCaption(0.4449f, 0.264f, "Continue");
+}
+
+void DrawUploadScore() {
+    // After a successful upload the "Create new User Name" button is gone.
+    bool uploaded = game.uploadStatus == '1';
+    for (uint8_t i = 0; i < (uploaded ? 2 : 3); ++i)
+        DrawButton(i, -2.59f, 0.65f - 0.45f * i, TrianglePick);
+    if (game.uploadStatus == 0)
+        DrawScreenText(game.largeFont, 0.04f, 0.1f,
+                       "Would you like to upload your score (%i) to the Internet?",
+                       game.scoreState.score);
+    else if (const char* message = UploadMessageFor(game.uploadStatus))
+        DrawScreenText(game.largeFont, 0.04f, 0.1f, "%s", message);
+    if (uploaded) {
+        DrawCaption(0.085f, 0.264f, "View Online Scores");
+        DrawCaption(0.09f, 0.365f, "Back to the game!");
+    } else {
+        DrawScreenText(game.largeFont, 0.04f, 0.174f, "User name: %s_",
+                       FieldText(game.userName).c_str());
+        DrawCaption(0.134f, 0.264f, "Upload!");
+        DrawCaption(0.115f, 0.365f, "Don't upload");
+        DrawCaption(0.072f, 0.469f, "Create new User Name");
+    }
+}
+
+// The tabs' hit areas sit 0.15 above their pictures.
+static const float tabHitOffset = 0.15f;
+
+void DrawHighScores() {
+    // The rows overlap by 0.1: a first-row button keeps the hover, the second row and the
+    // "Internet High Score" button only take it when nothing before them did.
+    for (uint8_t i = 0; i < 3; ++i)
+        DrawButton(i, -2.649f + 1.89f * i, -1.749f, TrianglePick, tabHitOffset);
+    for (uint8_t i = 0; i < 3; ++i)
+        DrawButton(3 + i, -2.649f + 1.89f * i, -2.049f, TrianglePick, tabHitOffset, false, true);
+    DrawButton(6, -2.649f, -1.449f, TrianglePick, tabHitOffset, false, true);
+
+    DrawCaption(0.09f, 0.81f, "Dadover Ovod");
+    DrawCaption(0.4449f, 0.81f, "Free Vuvo");
+    DrawCaption(0.78f, 0.81f, "Timed Vuvo");
+    DrawCaption(0.105f, 0.88f, "Zozo Zara");
+    DrawCaption(0.439f, 0.88f, "Puzzle Vuvo");
+    DrawCaption(0.815f, 0.88f, "Back");
+    DrawCaption(0.078f, 0.743f, "Internet High Score");
+
+    // Entries without a name are left out of both columns, so names and scores stay in line.
+    std::string names, scores;
+    for (int i = 0; i < 10; ++i) {
+        std::string name = FieldText(game.scoreTable.initials[i]);
+        if (name.empty()) continue;
+        names += name + "\n\n";
+        scores += std::to_string(game.scoreTable.scores[i]) + "\n\n";
+    }
+    DrawScreenText(game.largeFont, 0.369f, 0.025f, "%s", names.c_str());
+    DrawScreenText(game.largeFont, 0.57f, 0.025f, "%s", scores.c_str());
+}

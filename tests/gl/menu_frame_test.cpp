@@ -1,0 +1,266 @@
+// Menu frames on a real offscreen context: the button under the cursor is the hovered one and is
+// drawn lit, the high-score tabs' overlaps go to the first row, option buttons show the current
+// values, and texts stay readable with no world behind them. Also a screenshot of every screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "frontend/menu.h"
+#include "game/game_state.h"
+#include "shell/startup_resources.h"
+#include "tests/resource_fixtures.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const int screenW = 800, screenH = 600;
+
+// Where a point of the z = 0 plane lands in the window: camera at (0, 0, -5) looking at the
+// origin, 45-degree vertical field of view, 800 × 600.
+struct Pixel {
+    int x, y;
+};
+Pixel Project(float x, float y) {
+    const float ys = 1.0f / std::tan(0.7853982f / 2), xs = ys * screenH / screenW;
+    return {(int)std::lround((1 + x * xs / 5) * screenW / 2),
+            (int)std::lround((1 - y * ys / 5) * screenH / 2)};
+}
+
+// The cursor that makes the pick ray (10 pixels below the cursor) pass through (x, y).
+Pixel CursorFor(float x, float y) {
+    Pixel p = Project(x, y);
+    return {p.x, p.y - 10};
+}
+
+struct Button {
+    float x, y;
+};
+
+struct MenuFrame : ::testing::Test {
+    ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    GlWindow* gl = nullptr;
+
+    // Our own pictures make lit and normal easy to tell apart: blue normal, orange lit.
+    void UseFixturePictures() {
+        std::filesystem::create_directories("demo_data/3");
+        WriteFile("demo_data/3/Button1.bmp", fixtures::ButtonBitmap(64, 16, 0x3060C0));
+        WriteFile("demo_data/3/Button2.bmp", fixtures::ButtonBitmap(64, 16, 0xE0A020));
+        WriteFile("demo_data/3/Gem1.bmp", fixtures::ButtonBitmap(16, 16, 0x20C040));
+    }
+    // The game's own pictures, for screenshots.
+    void UseGamePictures() {
+        std::filesystem::create_directories("demo_data");
+        std::filesystem::copy(GameDir() + "/demo_data/3", "demo_data/3");
+    }
+
+    void Start() {
+        game = GameState();
+        gl = new GlWindow(screenW, screenH);
+        ASSERT_TRUE(gl->Ready());
+        game.engine = &gl->engine;
+        game.hWnd = gl->hwnd;
+        game.smallFont = gl->engine.D3D_LoadFont(15, 600, screenW, screenH, "Arial");
+        game.largeFont = gl->engine.D3D_LoadFont(20, 600, screenW, screenH, "Arial");
+        CreateQuads();
+        ASSERT_NE(game.buttonQuad.g_pVB, nullptr);
+    }
+    void TearDown() override {
+        SetTestCursor(false);
+        if (!gl) return;
+        DeleteQuads();
+        game.smallFont = D3D_DestroyFont(game.smallFont);
+        game.largeFont = D3D_DestroyFont(game.largeFont);
+        game.engine = nullptr;
+        DestroyWindow(gl->hwnd);
+        delete gl;
+        game = GameState();
+    }
+
+    void Frame(Pixel cursor) {
+        SetTestCursor(true, cursor.x, cursor.y);
+        DrawMenu();
+    }
+    // A button is lit when a point of its body, left of any caption, shows the orange picture.
+    bool Lit(Button b, float up = 0.2f) {
+        Pixel p = Project(b.x + 0.1f, b.y + up);
+        uint32_t c = gl->Pixel(p.x, p.y);
+        int r = (c >> 16) & 0xFF, blue = c & 0xFF;
+        EXPECT_TRUE(r > 40 || blue > 40) << "no button at " << p.x << "," << p.y;
+        return r > blue;
+    }
+    std::set<int> LitButtons(const Button* buttons, int count) {
+        std::set<int> lit;
+        for (int i = 0; i < count; ++i)
+            if (Lit(buttons[i])) lit.insert(i);
+        return lit;
+    }
+};
+
+const Button titleButtons[5] = {{-0.75f, 0.9f}, {-0.75f, 0.5f}, {-0.75f, 0.1f}, {-0.75f, -0.3f},
+                                {-0.75f, -0.7f}};
+const Pixel away = {700, 40};
+
+TEST_F(MenuFrame, TheButtonUnderTheCursorIsHoveredAndLit) {
+    UseFixturePictures();
+    Start();
+    for (uint8_t screen : {Title, TitleMore}) {
+        game.menuScreen = screen;
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(testing::Message() << "screen " << (int)screen << " button " << i);
+            // The cursor on the middle of the picture.
+            Frame(Project(titleButtons[i].x + 0.75f, titleButtons[i].y + 0.2f));
+            EXPECT_EQ(game.hoverButton, i);
+            EXPECT_EQ(LitButtons(titleButtons, 5), std::set<int>{i});
+        }
+        Frame(away);
+        EXPECT_EQ(game.hoverButton, NoButton);
+        EXPECT_EQ(LitButtons(titleButtons, 5), std::set<int>{});
+    }
+    // Screens with the triangle pick: the pause menu and an introduction's "Play!".
+    game.menuScreen = Pause;
+    Frame(Project(0, 0.7f));
+    EXPECT_EQ(game.hoverButton, 1);
+    EXPECT_TRUE(Lit({-0.75f, 0.5f}));
+    EXPECT_FALSE(Lit({-0.75f, 0.9f}));
+    game.menuScreen = IntroPuzzle;
+    Frame(Project(1.141f + 0.75f, -1.84f));
+    EXPECT_EQ(game.hoverButton, 1);
+    EXPECT_TRUE(Lit({1.141f, -2.04f}));
+    Frame(Project(0, -1.84f)); // between the two
+    EXPECT_EQ(game.hoverButton, NoButton);
+}
+
+// The tabs' hit areas lie 0.15 above their pictures; where two overlap, the first row wins.
+TEST_F(MenuFrame, HighScoreTabsFirstRowWinsTheOverlap) {
+    UseFixturePictures();
+    Start();
+    game.menuScreen = HighScores;
+    const Button tabs[7] = {{-2.649f, -1.749f}, {-0.759f, -1.749f}, {1.131f, -1.749f},
+                            {-2.649f, -2.049f}, {-0.759f, -2.049f}, {1.131f, -2.049f},
+                            {-2.649f, -1.449f}};
+    const struct {
+        float x, y; // where the pick ray meets the plane
+        int hover;
+    } cases[] = {
+        {-1.9f, -1.55f, 0}, // rows 1 and 2 overlap
+        {0.0f, -1.55f, 1},
+        {-1.9f, -1.25f, 0}, // button 6 and button 0 overlap
+        {-1.9f, -1.70f, 3}, // the lower part of button 0's picture is row 2's hit area
+        {1.9f, -1.85f, 5},
+        {-1.9f, -1.00f, 6},
+        {-1.9f, -1.95f, NoButton}, // the bottom of row 2's picture hits nothing
+        {-1.9f, 0.5f, NoButton},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        Frame(CursorFor(c.x, c.y));
+        EXPECT_EQ(game.hoverButton, c.hover);
+        // Sample each picture where no later button covers it.
+        for (int i = 0; i < 7; ++i) {
+            float up = i < 3 ? 0.35f : i < 6 ? 0.05f : 0.2f;
+            EXPECT_EQ(Lit(tabs[i], up), i == c.hover) << "button " << i;
+        }
+    }
+}
+
+TEST_F(MenuFrame, OptionButtonsShowTheCurrentValues) {
+    UseFixturePictures();
+    Start();
+    game.menuScreen = Options;
+    const Button options[7] = {{-2.64f, -2.04f}, {1.141f, -2.04f}, {-2.64f, 1.45f}, {-2.64f, 1.05f},
+                               {-2.64f, 0.65f},  {-2.64f, -0.15f}, {-2.64f, -0.55f}};
+    const struct {
+        int32_t particleLevel;
+        uint8_t renderBackground;
+        Pixel cursor;
+        int hover;
+        std::set<int> lit;
+    } cases[] = {
+        {1000, 0, away, NoButton, {3, 6}},
+        {2000, 1, away, NoButton, {2, 5}},
+        {500, 1, away, NoButton, {4, 5}},
+        {777, 1, away, NoButton, {5}}, // an edited file's value lights no level
+        {1000, 0, Project(-2.64f + 0.75f, 1.65f), 2, {2, 3, 6}},
+        {1000, 0, Project(-2.64f + 0.75f, -0.35f), 6, {3, 6}},
+        {1000, 0, Project(-2.64f + 0.75f, -1.84f), 0, {0, 3, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.particleLevel << " " << (int)c.renderBackground
+                                        << " hover " << c.hover);
+        game.particleLevel = c.particleLevel;
+        game.renderBackground = c.renderBackground;
+        Frame(c.cursor);
+        EXPECT_EQ(game.hoverButton, c.hover);
+        EXPECT_EQ(LitButtons(options, 7), c.lit);
+    }
+}
+
+// With no world behind the menu, headings are white on the black background.
+TEST_F(MenuFrame, TextsAreWhiteWithoutAWorld) {
+    UseFixturePictures();
+    Start();
+    for (uint8_t background : {0, 1}) {
+        game.renderBackground = background;
+        game.menuScreen = Title;
+        Frame(away);
+        // "Vexalith" at (0.005, 0.845): 4 .. 90 across, 507 .. 527 down.
+        uint32_t brightest = 0;
+        for (int y = 507; y < 527; ++y)
+            for (int x = 4; x < 90; ++x)
+                brightest = std::max(brightest, gl->Pixel(x, y) & 0xFFFFFF);
+        EXPECT_EQ(brightest, 0xFFFFFFu);
+    }
+    EXPECT_EQ(MenuTextColour(false, 7), 0xFFFFFFFFu);
+    EXPECT_EQ(MenuTextColour(false, 1001), 0xFFFFFFFFu);
+    EXPECT_EQ(MenuTextColour(true, 7), 0xFF000000u);
+    EXPECT_EQ(MenuTextColour(true, 1001), 0xFFFFFFFFu);
+}
+
+TEST_F(MenuFrame, ScreenshotsOfEveryScreen) {
+    UseGamePictures();
+    Start();
+    const char* names[10] = {"AAA", "b_", "", "Zed", "", "xy_", "", "", "", "q"};
+    for (int i = 0; i < 10; ++i) {
+        strcpy(game.scoreTable.initials[i], names[i]);
+        game.scoreTable.scores[i] = 900 - 90 * i;
+    }
+    game.scoreState.score = 1234;
+    strcpy(game.scoreInitials, "ab_");
+    strcpy(game.userName, "Player7");
+    game.particleLevel = 1000;
+    game.renderBackground = 0;
+    const struct {
+        uint8_t screen, uploadStatus;
+        Pixel cursor;
+        const char* file;
+    } shots[] = {
+        {Title, 0, Project(0, 1.1f), "menu_title.png"},
+        {TitleMore, 0, away, "menu_title_more.png"},
+        {HelpAbout, 0, away, "menu_help_about.png"},
+        {IntroClassic, 0, away, "menu_intro_classic.png"},
+        {IntroFree, 0, away, "menu_intro_free.png"},
+        {IntroTimed, 0, away, "menu_intro_timed.png"},
+        {IntroPuzzle, 0, away, "menu_intro_puzzle.png"},
+        {IntroShip, 0, away, "menu_intro_ship.png"},
+        {Options, 0, away, "menu_options.png"},
+        {Pause, 0, away, "menu_pause.png"},
+        {EnterInitials, 0, away, "menu_enter_initials.png"},
+        {UploadScore, 0, away, "menu_upload.png"},
+        {UploadScore, '1', away, "menu_upload_done.png"},
+        {UploadScore, '2', away, "menu_upload_unknown_user.png"},
+        {HighScores, 0, CursorFor(-1.9f, -1.55f), "menu_high_scores.png"},
+    };
+    for (const auto& s : shots) {
+        game.menuScreen = s.screen;
+        game.uploadStatus = s.uploadStatus;
+        SetTestCursor(true, s.cursor.x, s.cursor.y);
+        DrawMenu();
+        EXPECT_TRUE(SaveScreenshot(gl->Device(), s.file)) << s.file;
+    }
+}
+
+} // namespace
