@@ -26,10 +26,24 @@ BOOL D3DXIntersectTri(const D3DXVECTOR3* p0, const D3DXVECTOR3* p1, const D3DXVE
     return 1;
 }
 
+// True when no point at or ahead of the ray start lies inside the mesh's bounding sphere, so no
+// face can be hit either.
+static bool RayMissesSphere(const ID3DXMesh* mesh, D3DXVECTOR3 origin, D3DXVECTOR3 dir) {
+    if (mesh->boundRadius < 0) return false;
+    D3DXVECTOR3 oc = origin - mesh->boundCentre;
+    float a = D3DXVec3Dot(&dir, &dir);
+    float b = D3DXVec3Dot(&oc, &dir);
+    float c = D3DXVec3Dot(&oc, &oc) - mesh->boundRadius * mesh->boundRadius;
+    if (c <= 0 || a == 0) return false; // the start is inside, or no direction to judge by
+    if (b >= 0) return true;            // outside and heading away
+    return b * b - a * c < 0;           // the line passes the sphere by
+}
+
 HRESULT D3DXIntersect(const ID3DXMesh* mesh, const D3DXVECTOR3* rayPos, const D3DXVECTOR3* rayDir,
                       BOOL* hit, DWORD* faceIndex, float* u, float* v, float* dist) {
     if (!mesh || !rayPos || !rayDir || !hit) return D3DERR_INVALIDCALL;
     *hit = 0;
+    if (RayMissesSphere(mesh, *rayPos, *rayDir)) return D3D_OK;
     float best = 0, bestU = 0, bestV = 0;
     DWORD bestFace = 0;
     const DWORD faces = mesh->GetNumFaces();

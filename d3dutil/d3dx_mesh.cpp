@@ -1,5 +1,7 @@
 #include "d3dutil/d3dx_mesh.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "d3dutil/file_bytes.h"
@@ -12,7 +14,30 @@ HRESULT ID3DXMesh::LockVertexBuffer(DWORD, void** data) {
 }
 
 HRESULT ID3DXMesh::UnlockVertexBuffer() {
+    UpdateBounds(); // the caller may have moved vertices
     return D3D_OK;
+}
+
+void ID3DXMesh::UpdateBounds() {
+    if (vertices.empty()) {
+        boundRadius = -1;
+        return;
+    }
+    D3DXVECTOR3 lo = vertices[0].position, hi = lo;
+    for (const MeshVertex& v : vertices) {
+        lo = D3DXVECTOR3{std::min(lo.x, v.position.x), std::min(lo.y, v.position.y),
+                         std::min(lo.z, v.position.z)};
+        hi = D3DXVECTOR3{std::max(hi.x, v.position.x), std::max(hi.y, v.position.y),
+                         std::max(hi.z, v.position.z)};
+    }
+    boundCentre = (lo + hi) * 0.5f;
+    float r2 = 0;
+    for (const MeshVertex& v : vertices) {
+        D3DXVECTOR3 d = v.position - boundCentre;
+        r2 = std::max(r2, D3DXVec3LengthSq(&d));
+    }
+    // A hair of slack so rounding never rejects a ray that grazes an outer vertex.
+    boundRadius = std::sqrt(r2) * 1.0001f + 1e-6f;
 }
 
 HRESULT ID3DXMesh::DrawSubset(IDirect3DDevice9* device, DWORD attribId) {
@@ -87,6 +112,7 @@ HRESULT D3DXLoadMeshFromX(const char* fileName, ID3DXBuffer** materials, DWORD* 
     for (size_t f = 0; f < file.faceMaterials.size(); ++f)
         memcpy(&m->indices[3 * (size_t)next[file.faceMaterials[f]]++], &file.indices[3 * f],
                3 * sizeof(uint32_t));
+    m->UpdateBounds();
     *mesh = m;
     *materials = MakeMaterialBuffer(file.materials);
     *numMaterials = (DWORD)file.materials.size();

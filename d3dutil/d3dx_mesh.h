@@ -28,6 +28,12 @@ struct ID3DXMesh {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;           // three per face, faces grouped by subset
     std::vector<D3DXATTRIBUTERANGE> subsets; // entry i is subset i
+    // A sphere around every vertex, so ray tests can skip meshes the ray passes by. Kept up to
+    // date by UnlockVertexBuffer; a negative radius means unknown.
+    D3DXVECTOR3 boundCentre = {0, 0, 0};
+    float boundRadius = -1;
+
+    void UpdateBounds();
 
     DWORD GetNumVertices() const { return (DWORD)vertices.size(); }
     DWORD GetNumFaces() const { return (DWORD)(indices.size() / 3); }

@@ -581,6 +581,10 @@ HRESULT IDirect3DDevice9::EndScene() {
 }
 
 HRESULT IDirect3DDevice9::Present(const void*, const void*, HWND, const void*) {
+    if (keepPresentedFrame) {
+        presentedFrame.resize((size_t)backBufferWidth * backBufferHeight);
+        ReadBackBuffer(0, 0, backBufferWidth, backBufferHeight, presentedFrame.data());
+    }
     SDL_GL_SwapWindow(window);
     return D3D_OK;
 }

@@ -242,6 +242,9 @@ struct IDirect3DDevice9 {
     // back buffer, top row first, as ARGB.
     IDirect3DTexture9* CreateTextureFromArgb(const uint32_t* argb, UINT width, UINT height);
     void ReadBackBuffer(int x, int y, int width, int height, uint32_t* argb);
+    // When set, Present first keeps a copy of the finished picture (tests and screenshots).
+    bool keepPresentedFrame = false;
+    std::vector<uint32_t> presentedFrame;
     // Brings the GL matrices and light positions up to date before a draw.
     void FlushTransforms();
 };

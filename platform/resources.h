@@ -7,6 +7,5 @@
 enum : UINT { IDS_APP_TITLE = 103, IDC_VEXLO = 109, IDD_ABOUTBOX = 103 };
 
 struct SDL_Surface;
-// The window icon (resource 131): a cut gem painted in code, size × size ARGB pixels.
-void PaintGemIcon(uint32_t* argb, int size);
+// The window icon (resource 131), a gem painted by the asset generator.
 SDL_Surface* CreateIconSurface();

@@ -95,20 +95,28 @@ int InitGame(HINSTANCE instance, int showCommand) {
     return 1;
 }
 
-int RunMainLoop() {
+bool MainLoopTurn(int* exitCode) {
     MSG msg = {};
-    for (;;) {
-        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) break;
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        } else {
-            // Idle turn. Zozo Zara launches its next drifting gem here first (ShipSpawnTick).
-            UpdateBoardRotation();
-            RunFrame();
+    if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            *exitCode = (int)msg.wParam;
+            return false;
         }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    } else {
+        // Idle turn. Zozo Zara launches its next drifting gem here first (ShipSpawnTick).
+        UpdateBoardRotation();
+        RunFrame();
     }
-    return (int)msg.wParam;
+    return true;
+}
+
+int RunMainLoop() {
+    int code = 0;
+    while (MainLoopTurn(&code)) {
+    }
+    return code;
 }
 
 void ShutdownGame() {

@@ -54,19 +54,13 @@ std::string GameDir() {
     return dir ? dir : (fs::current_path() / "game").string();
 }
 
+static bool WritePng(const char* name, const uint32_t* argb, int w, int h);
+
 bool SaveScreenshot(IDirect3DDevice9* device, const char* name) {
     int w = device->backBufferWidth, h = device->backBufferHeight;
     std::vector<uint32_t> argb((size_t)w * h);
     device->ReadBackBuffer(0, 0, w, h, argb.data());
-    std::vector<uint8_t> rgb((size_t)w * h * 3);
-    for (size_t i = 0; i < argb.size(); ++i) {
-        rgb[i * 3 + 0] = (argb[i] >> 16) & 0xFF;
-        rgb[i * 3 + 1] = (argb[i] >> 8) & 0xFF;
-        rgb[i * 3 + 2] = argb[i] & 0xFF;
-    }
-    fs::path dir = fs::path(GameDir()).parent_path() / "screenshots";
-    fs::create_directories(dir);
-    return stbi_write_png((dir / name).string().c_str(), w, h, 3, rgb.data(), w * 3) != 0;
+    return WritePng(name, argb.data(), w, h);
 }
 
 static LRESULT TestWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -91,4 +85,56 @@ uint32_t GlWindow::Pixel(int x, int y) const {
     uint32_t p = 0;
     if (Ready()) Device()->ReadBackBuffer(x, y, 1, 1, &p);
     return p;
+}
+
+#include "game/game_state.h"
+#include "persist/options.h"
+#include "platform/resources.h"
+#include "shell/app.h"
+
+RunningGame::RunningGame(const char* name) : dir(name) {
+    fs::create_directory_symlink(fs::path(GameDir()) / "demo_data", "demo_data");
+    fs::create_directories("data/Scores");
+    game = GameState{};
+    SetTestCursor(true, -100, -100);
+    LoadString(nullptr, IDC_VEXLO, game.className, sizeof game.className);
+    RegisterWindowClass(nullptr);
+    started = LoadOptions() && InitGame(nullptr, SW_SHOWDEFAULT) == 1;
+    if (started) game.engine->g_pd3dDevice->keepPresentedFrame = true;
+}
+
+RunningGame::~RunningGame() {
+    if (started) ShutdownGame();
+    if (game.hWnd) DestroyWindow(game.hWnd);
+    ResetMessageQueue();
+    SetTestCursor(false);
+    game = GameState{};
+}
+
+uint32_t RunningGame::Pixel(int x, int y) const {
+    if (!started) return 0;
+    const IDirect3DDevice9* d = game.engine->g_pd3dDevice;
+    if (x < 0 || y < 0 || x >= d->backBufferWidth || y >= d->backBufferHeight ||
+        d->presentedFrame.empty())
+        return 0;
+    return d->presentedFrame[(size_t)y * d->backBufferWidth + x];
+}
+
+static bool WritePng(const char* name, const uint32_t* argb, int w, int h) {
+    std::vector<uint8_t> rgb((size_t)w * h * 3);
+    for (size_t i = 0; i < (size_t)w * h; ++i) {
+        rgb[i * 3 + 0] = (argb[i] >> 16) & 0xFF;
+        rgb[i * 3 + 1] = (argb[i] >> 8) & 0xFF;
+        rgb[i * 3 + 2] = argb[i] & 0xFF;
+    }
+    fs::path dir = fs::path(GameDir()).parent_path() / "screenshots";
+    fs::create_directories(dir);
+    return stbi_write_png((dir / name).string().c_str(), w, h, 3, rgb.data(), w * 3) != 0;
+}
+
+bool RunningGame::Screenshot(const char* name) const {
+    if (!started) return false;
+    const IDirect3DDevice9* d = game.engine->g_pd3dDevice;
+    if (d->presentedFrame.empty()) return false;
+    return WritePng(name, d->presentedFrame.data(), d->backBufferWidth, d->backBufferHeight);
 }

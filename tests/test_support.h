@@ -43,3 +43,16 @@ struct GlWindow {
     IDirect3DDevice9* Device() const { return engine.g_pd3dDevice; }
     uint32_t Pixel(int x, int y) const;
 };
+
+// The real start-up (InitGame) in a scratch directory that sees the built demo_data, and the real
+// shutdown when it goes. Message boxes are recorded, the cursor is the test cursor.
+struct RunningGame {
+    ScratchDir dir;
+    BoxRecorder boxes;
+    bool started = false;
+    explicit RunningGame(const char* name);
+    ~RunningGame();
+    // The picture the last frame presented, top row first, as ARGB.
+    uint32_t Pixel(int x, int y) const;
+    bool Screenshot(const char* name) const;
+};

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "d3dutil/d3dx_math.h"
+#include "d3dutil/d3dx_mesh.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -171,3 +172,41 @@ INSTANTIATE_TEST_SUITE_P(AllGems, GemMeshFile, ::testing::ValuesIn(kGems),
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));
                          });
+
+// Our .x reader against a second, independent one: on the game's own well-formed gem files both
+// must see the same triangles, corner by corner in file order, and the same material colour.
+TEST_P(GemMeshFile, OurReaderAgreesWithAssimp) {
+    const std::string path = GemPath(GetParam().file);
+    const aiScene* scene = ImportGem(path);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->mNumMeshes, 1u);
+    const aiMesh* reference = scene->mMeshes[0];
+
+    ID3DXBuffer* materials = nullptr;
+    DWORD count = 0;
+    ID3DXMesh* mesh = nullptr;
+    ASSERT_EQ(D3DXLoadMeshFromX(path.c_str(), &materials, &count, &mesh), D3D_OK);
+    ASSERT_EQ(count, 1u);
+    ASSERT_EQ(mesh->GetNumFaces(), reference->mNumFaces);
+    for (unsigned f = 0; f < reference->mNumFaces; ++f) {
+        for (int k = 0; k < 3; ++k) {
+            const aiVector3D& want = reference->mVertices[reference->mFaces[f].mIndices[k]];
+            const MeshVertex& got = mesh->vertices[mesh->indices[3 * f + k]];
+            ASSERT_NEAR(got.position.x, want.x, 1e-6f) << "face " << f << " corner " << k;
+            ASSERT_NEAR(got.position.y, want.y, 1e-6f) << "face " << f << " corner " << k;
+            ASSERT_NEAR(got.position.z, want.z, 1e-6f) << "face " << f << " corner " << k;
+        }
+    }
+    aiColor4D diffuse;
+    ASSERT_EQ(aiGetMaterialColor(scene->mMaterials[reference->mMaterialIndex],
+                                 AI_MATKEY_COLOR_DIFFUSE, &diffuse),
+              aiReturn_SUCCESS);
+    const D3DMATERIAL9& m = ((D3DXMATERIAL*)materials->GetBufferPointer())[0].MatD3D;
+    EXPECT_NEAR(m.Diffuse.r, diffuse.r, 1e-6f);
+    EXPECT_NEAR(m.Diffuse.g, diffuse.g, 1e-6f);
+    EXPECT_NEAR(m.Diffuse.b, diffuse.b, 1e-6f);
+    EXPECT_NEAR(m.Diffuse.a, diffuse.a, 1e-6f);
+    mesh->Release();
+    materials->Release();
+    aiReleaseImport(scene);
+}

@@ -2,6 +2,8 @@
 // triangles and meshes.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "d3dutil/d3dx_intersect.h"
 #include "render/d3d_engine.h"
 #include "tests/test_support.h"
@@ -145,3 +147,45 @@ TEST(Intersect, MeshReportsTheNearestFace) {
 }
 
 } // namespace
+
+// The bounding-sphere shortcut never changes an answer: rays from all around a real gem mesh,
+// many grazing its outline, give the same hit and distance with and without it.
+TEST(Intersect, BoundingSphereShortcutKeepsEveryAnswer) {
+    ID3DXBuffer* materials = nullptr;
+    DWORD count = 0;
+    ID3DXMesh* mesh = nullptr;
+    std::string gem = GameDir() + "/demo_data/1/Blue2.x";
+    ASSERT_EQ(D3DXLoadMeshFromX(gem.c_str(), &materials, &count, &mesh), D3D_OK);
+    ASSERT_GT(mesh->boundRadius, 0.4f);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (float)(seed >> 8) / (float)(1u << 24) * 2.0f - 1.0f;
+    };
+    int hits = 0;
+    for (int i = 0; i < 4000; ++i) {
+        D3DXVECTOR3 origin = {next() * 3, next() * 3, next() * 3};
+        // Aim near the outline: a point on a shell around the bounding radius.
+        D3DXVECTOR3 target = {next(), next(), next()};
+        D3DXVec3Normalize(&target, &target);
+        target =
+            mesh->boundCentre + target * (mesh->boundRadius * (0.8f + 0.3f * (next() + 1) / 2));
+        D3DXVECTOR3 dir = target - origin;
+        BOOL fast = 0, slow = 0;
+        float fastDist = -1, slowDist = -1;
+        D3DXIntersect(mesh, &origin, &dir, &fast, nullptr, nullptr, nullptr, &fastDist);
+        float radius = mesh->boundRadius;
+        mesh->boundRadius = -1;
+        D3DXIntersect(mesh, &origin, &dir, &slow, nullptr, nullptr, nullptr, &slowDist);
+        mesh->boundRadius = radius;
+        ASSERT_EQ(fast, slow) << i;
+        if (slow) {
+            EXPECT_EQ(fastDist, slowDist) << i;
+        }
+        hits += slow ? 1 : 0;
+    }
+    EXPECT_GT(hits, 500); // the rays really do test the mesh
+    EXPECT_LT(hits, 3500);
+    mesh->Release();
+    materials->Release();
+}

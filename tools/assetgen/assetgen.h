@@ -25,3 +25,5 @@ bool WriteGemMeshes(const std::string& root);
 
 // Front-end bitmaps, demo_data/3/.
 bool WriteBitmaps(const std::string& root);
+// The window icon as C source, compiled into the executable (resource 131).
+std::string WindowIconSource();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,21 @@ ArgbImage GemIcon(int size, Rgb base) {
 }
 
 } // namespace
+
+std::string WindowIconSource() {
+    // The blue brilliant, the game's first gem; keyed pixels become fully transparent.
+    ArgbImage icon = GemIcon(64, {0.15, 0.35, 0.95});
+    std::string out = "// Made by tools/assetgen: the window icon, 64 x 64 ARGB, top row first.\n"
+                      "static const unsigned gemIconSize = 64;\n"
+                      "static const uint32_t gemIconPixels[64 * 64] = {\n";
+    char word[16];
+    for (size_t i = 0; i < icon.pixels.size(); ++i) {
+        uint32_t p = icon.pixels[i] == kColourKey ? 0 : icon.pixels[i];
+        snprintf(word, sizeof word, "0x%08X,%s", p, i % 8 == 7 ? "\n" : " ");
+        out += word;
+    }
+    return out + "};\n";
+}
 
 bool WriteBitmaps(const std::string& root) {
     std::string dir = root + "/3";

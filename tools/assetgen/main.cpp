@@ -10,8 +10,10 @@ static bool WriteOptions(const std::string& root) {
 }
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icon")
+        return WriteText(argv[2], WindowIconSource()) ? 0 : 1;
     if (argc != 2) {
-        fprintf(stderr, "usage: assetgen <demo_data directory>\n");
+        fprintf(stderr, "usage: assetgen <demo_data directory> | assetgen --icon <file>\n");
         return 2;
     }
     std::string root = argv[1];

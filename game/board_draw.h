@@ -1,0 +1,12 @@
+// Drawing the cube of gems every game frame, and finding the gem under the cursor on the way.
+#pragma once
+#include <cstdint>
+
+#include "d3dutil/d3dx_math.h"
+#include "render/drawable_records.h"
+
+// The mesh record of a gem colour; null for an empty cell.
+MeshRecord* GemMesh(uint8_t colour);
+// Where cell (x, y, z) sits before the board is turned and pushed away.
+D3DXVECTOR3 CellWorldPosition(int x, int y, int z);
+void DrawBoard();

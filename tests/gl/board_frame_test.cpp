@@ -1,0 +1,219 @@
+// The game frame on a real context: the cube drawn under its lights, the gem under the cursor
+// found by picking, and a whole small game driven through the main loop like a player.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/board.h"
+#include "game/board_draw.h"
+#include "game/game_state.h"
+#include "game/picking.h"
+#include "game/selection.h"
+#include "platform/clock.h"
+#include "shell/app.h"
+#include "shell/run_frame.h"
+#include "tests/test_support.h"
+
+namespace {
+
+// Where a point of the board lands on the screen, through the game camera and the options' lens.
+POINT ScreenOf(D3DXVECTOR3 p) {
+    D3DXMATRIX board = game.boardMatrix, push, view, proj, all;
+    D3DXMatrixMultiply(&all, &board, D3DXMatrixTranslation(&push, 0, 0, game.zoom));
+    const D3DXVECTOR3 up = {0, 1, 0};
+    D3DXMatrixLookAtLH(&view, &game.camera.eye, &game.camera.lookAt, &up);
+    D3DXMatrixPerspectiveFovLH(&proj, D3DX_PI / 4, (float)game.screenWidth / game.screenHeight, 1,
+                               100);
+    D3DXMatrixMultiply(&all, &all, &view);
+    D3DXMatrixMultiply(&all, &all, &proj);
+    D3DXVECTOR3 s;
+    D3DXVec3TransformCoord(&s, &p, &all);
+    return POINT{(int)((s.x + 1) * 0.5f * game.screenWidth),
+                 (int)((1 - s.y) * 0.5f * game.screenHeight)};
+}
+
+// Puts the pick point (10 pixels below the cursor) on a cell's centre.
+void AimAt(int x, int y, int z) {
+    POINT p = ScreenOf(CellWorldPosition(x, y, z));
+    SetTestCursor(true, p.x, p.y - 10);
+}
+
+void ExpectHover(int x, int y, int z) {
+    EXPECT_EQ(game.hoverCell[0], x);
+    EXPECT_EQ(game.hoverCell[1], y);
+    EXPECT_EQ(game.hoverCell[2], z);
+}
+
+void EmptyBoard() {
+    for (int i = 0; i < CellCount; ++i)
+        game.cellColour[i] = GemEmpty;
+    ResetSources();
+}
+
+// Idle turns and messages exactly as the main loop runs them, 16 ms of fake time per frame.
+void Turns(int frames) {
+    int code = 0;
+    for (int i = 0; i < frames; ++i) {
+        AdvanceFakeClock(16);
+        while (MainLoopTurn(&code)) {
+            MSG peek;
+            if (!PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE)) break;
+        }
+        MainLoopTurn(&code);
+    }
+}
+
+void Click() {
+    PostMessage(game.hWnd, WM_LBUTTONDOWN, 0, 0);
+}
+
+struct FakeClock {
+    FakeClock() { SetFakeClock(true, 100000); }
+    ~FakeClock() { SetFakeClock(false); }
+};
+
+TEST(BoardFrame, ADealtBoardReadsAsACubeOfLitGems) {
+    RunningGame g("board_screenshot");
+    ASSERT_TRUE(g.started);
+    StartGame(ClassicVuvo);
+    RunFrame();
+    RunFrame();
+    EXPECT_TRUE(g.Screenshot("board_frame.png"));
+    // The middle of the screen is a gem, lit, not the black clear colour; the corners are not.
+    EXPECT_NE(g.Pixel(400, 300) & 0xFFFFFF, 0u);
+    EXPECT_EQ(g.Pixel(400, 590) & 0xFFFFFF, 0u);
+}
+
+TEST(BoardFrame, TheGemUnderThePickPointIsHovered) {
+    RunningGame g("board_pick");
+    ASSERT_TRUE(g.started);
+    StartGame(ClassicVuvo);
+    AimAt(2, 2, 4); // the front layer faces the camera
+    RunFrame();
+    ExpectHover(2, 2, 4);
+
+    // Along the same ray the next gem back is found once the front one is gone.
+    game.cellColour[CellIndex(2, 2, 4)] = GemEmpty;
+    RunFrame();
+    ExpectHover(2, 2, 3);
+
+    AimAt(0, 4, 4);
+    RunFrame();
+    ExpectHover(0, 4, 4);
+
+    SetTestCursor(true, 5, 5);
+    RunFrame();
+    ExpectHover(-1, -1, -1);
+}
+
+TEST(BoardFrame, TheRayUsesTheOptionsSizeNotTheClientArea) {
+    RunningGame g("board_pick_size");
+    ASSERT_TRUE(g.started);
+    StartGame(ClassicVuvo);
+    // The same aspect, a different size than the 800 × 600 window: the lens and the ray follow it.
+    game.screenWidth = 1000;
+    game.screenHeight = 750;
+    AimAt(4, 2, 4);
+    RunFrame();
+    ExpectHover(4, 2, 4);
+}
+
+TEST(BoardFrame, TheCursorTenPixelsAboveAGemEdgeAlreadyPicksIt) {
+    RunningGame g("board_pick_offset");
+    ASSERT_TRUE(g.started);
+    StartGame(ClassicVuvo);
+    EmptyBoard();
+    game.cellColour[CellIndex(2, 2, 4)] = GemBlue;
+    POINT centre = ScreenOf(CellWorldPosition(2, 2, 4));
+    // Find the gem's top edge in the picture along its centre column.
+    RunFrame();
+    int top = centre.y;
+    while (top > 0 && (g.Pixel(centre.x, top - 1) & 0xFFFFFF) != 0)
+        --top;
+    SetTestCursor(true, centre.x, top - 10 + 2);
+    RunFrame();
+    ExpectHover(2, 2, 4);
+    SetTestCursor(true, centre.x, top - 10 - 3);
+    RunFrame();
+    ExpectHover(-1, -1, -1);
+}
+
+TEST(BoardFrame, ASmallGameSelectDestroySlideScore) {
+    FakeClock clock;
+    RunningGame g("board_small_game");
+    ASSERT_TRUE(g.started);
+    StartGame(ClassicVuvo);
+    EmptyBoard();
+    for (int x = 1; x <= 3; ++x)
+        game.cellColour[CellIndex(x, 2, 4)] = GemBlue;
+    game.cellColour[CellIndex(2, 2, 0)] = GemRed;
+
+    AimAt(3, 2, 4);
+    Turns(1);
+    ExpectHover(3, 2, 4);
+    Click();
+    Turns(1);
+    for (int x = 1; x <= 3; ++x)
+        EXPECT_EQ(IsCellSelected(x, 2, 4), 1) << x;
+
+    AimAt(1, 2, 4); // any gem of the group destroys it
+    Turns(1);
+    Click();
+    Turns(1);
+    EXPECT_EQ(game.scoreState.score, 5);
+    for (int x = 1; x <= 3; ++x)
+        EXPECT_EQ(CellColour(x, 2, 4), GemEmpty) << x;
+    // The red gem walked to the centre and is seen sliding over its last step.
+    EXPECT_EQ(CellColour(2, 2, 2), GemRed);
+    EXPECT_EQ(game.cellSource[CellIndex(2, 2, 2)].z, 1);
+    EXPECT_GT(game.collapseSlide, 0.0f);
+
+    Turns(120); // about two seconds
+    EXPECT_EQ(game.collapseSlide, 0.0f);
+    EXPECT_EQ(game.scoreState.shownScore, 5);
+    EXPECT_EQ(game.menuScreen, None);
+}
+
+// The last gems go: a score that beats a table entry asks for initials at once, drawing nothing.
+TEST(BoardFrame, EndOfGameWithAQualifyingScoreOpensTheInitials) {
+    RunningGame g("board_end_initials");
+    ASSERT_TRUE(g.started);
+    StartGame(ClassicVuvo);
+    EmptyBoard();
+    game.cellColour[CellIndex(2, 2, 4)] = GemGreen;
+    for (int i = 0; i < 10; ++i)
+        game.scoreTable.scores[i] = 0;
+    SelectGroup(2, 2, 4);
+    DestroySelection();
+    IDirect3DDevice9* d = game.engine->g_pd3dDevice;
+    d->presentedFrame.clear();
+    RunFrame();
+    EXPECT_EQ(game.menuScreen, EnterInitials);
+    EXPECT_STREQ(game.scoreInitials, "_");
+    EXPECT_EQ(game.scoreInitialsLength, 0);
+    EXPECT_TRUE(d->presentedFrame.empty());                          // nothing presented this turn
+    EXPECT_EQ(game.cellDestroyed[CellIndex(2, 2, 4)], GemGreen + 1); // its burst never played
+}
+
+// Equal to the lowest entry beats nothing: the upload question follows, and the frame still plays.
+TEST(BoardFrame, EndOfGameWithAnEqualScoreGoesToTheUpload) {
+    RunningGame g("board_end_upload");
+    ASSERT_TRUE(g.started);
+    StartGame(ClassicVuvo);
+    EmptyBoard();
+    game.cellColour[CellIndex(2, 2, 4)] = GemGreen;
+    for (int i = 0; i < 10; ++i)
+        game.scoreTable.scores[i] = 100 - i * 11; // lowest 1
+    game.uploadStatus = 7;
+    SelectGroup(2, 2, 4);
+    DestroySelection(); // one gem: 1 point
+    IDirect3DDevice9* d = game.engine->g_pd3dDevice;
+    d->presentedFrame.clear();
+    RunFrame();
+    EXPECT_EQ(game.menuScreen, UploadScore);
+    EXPECT_EQ(game.uploadStatus, 0);
+    EXPECT_FALSE(d->presentedFrame.empty());
+    EXPECT_EQ(game.cellDestroyed[CellIndex(2, 2, 4)], 0); // the burst played in that frame
+}
+
+} // namespace
