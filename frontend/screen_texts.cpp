@@ -34,27 +34,27 @@ static const IntroTexts introClassic = {
 // Free, Timed and Puzzle Vuvo say only what their rules do: Free Vuvo counts turns and gives one
 // back per 500 points, Timed Vuvo ends when the cube is empty, Puzzle Vuvo names a colour to keep.
 static const IntroTexts introFree = {
-    "In Free Vuvo, you start with 10 turns. Every group of gems you destroy uses up one turn,\n"
-    "however many gems it holds, and every 500 points you score give you one more turn.\n"
-    "The turns you have left are shown at the top of the screen.\n\n",
-    "HINT: A group of ten gems is worth 51 points, but ten single gems only 10.\nSo spend your "
-    "turns on big groups: let the gems come together before you strike!",
+    "In Free Vuvo, you start with 10 turns. Every group of gems you destroy uses up\n"
+    "one turn, however many gems it holds, and every 500 points you score give you\n"
+    "one more turn. The turns you have left are shown at the top of the screen.\n\n",
+    "HINT: A group of ten gems is worth 51 points, but ten single gems only 10.\n"
+    "So spend your turns on big groups: let the gems come together before you strike!",
 };
 
 static const IntroTexts introTimed = {
-    "In Timed Vuvo, the whole cube of 125 gems is yours to destroy: the game is over when the\n"
-    "last gem is gone. Click a gem once to select it with every gem of its color that touches\n"
-    "it, and click it again to destroy them all.\n\n",
+    "In Timed Vuvo, the whole cube of 125 gems is yours to destroy, and the game is\n"
+    "over when the last gem is gone. Click a gem once to select it with every gem of\n"
+    "its color that touches it, and click it again to destroy them all.\n\n",
     "HINT: After every destruction the other gems step in towards the center of the cube.\n"
-    "Destroy the right gems first and the colors will join up into big groups worth lots of "
-    "points!",
+    "Destroy the right gems first, and the colors will join up into big groups!",
 };
 
 static const IntroTexts introPuzzle = {
-    "In Puzzle Vuvo, one of the four colors is picked for you when the game starts, and the top\n"
-    "of the screen names it. Your goal is to destroy gems while you keep 4 gems of that color.\n\n",
-    "HINT: Click once to see a whole group before you destroy it with the second click.\nThe gems "
-    "step in towards the center after every destruction, so plan a few moves ahead!",
+    "In Puzzle Vuvo, one of the four colors is picked for you when the game starts,\n"
+    "and the top of the screen names it. Your goal is to destroy gems while you keep\n"
+    "4 gems of that color.\n\n",
+    "HINT: Click once to see a whole group before you destroy it with the second click.\n"
+    "Gems step in towards the center after every destruction: plan a few moves ahead!",
 };
 
 static const IntroTexts introShip = {

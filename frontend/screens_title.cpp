@@ -12,14 +12,15 @@ struct Caption {
 
 // The title pages: five buttons in a column, captions per page in button order.
 static const Caption titleCaptions[5] = {
-    {0.444f, 0.209f, "Dadover Ovod"}, {0.459f, 0.299f, "Free Vuvo"},
-    {0.452f, 0.391f, "Timed Vuvo"},   {0.475f, 0.48f, "More..."},
-    {0.459f, 0.572f, "Quit Game"},
+    {0.444f, 0.209f, "Dadover Ovod"}, {0.459f, 0.299f, "Free Vuvo"}, {0.452f, 0.391f, "Timed Vuvo"},
+    {0.475f, 0.48f, "More..."},       {0.459f, 0.572f, "Quit Game"},
 };
 static const Caption titleMoreCaptions[5] = {
-    {0.449f, 0.209f, "Zozo Zara"},  {0.444f, 0.299f, "Puzzle Vuvo"},
+    {0.449f, 0.209f, "Zozo Zara"},
+    {0.444f, 0.299f, "Puzzle Vuvo"},
     {0.409f, 0.391f, "Help / About / Options"},
-    {0.449f, 0.48f, "High Score"},  {0.475f, 0.572f, "...Back"},
+    {0.449f, 0.48f, "High Score"},
+    {0.475f, 0.572f, "...Back"},
 };
 
 void DrawTitle(bool morePage) {
@@ -66,7 +67,7 @@ static const Caption optionCaptions[5] = {
 
 void DrawOptions() {
     DrawBottomButtons();
-    static const float icons[6][2] = {{-2.64f, 1.31f},  {-2.64f, 0.911f}, {-1.4351f, 1.31f},
+    static const float icons[6][2] = {{-2.64f, 1.31f},    {-2.64f, 0.911f}, {-1.4351f, 1.31f},
                                       {-1.4351f, 0.911f}, {-2.64f, -0.29f}, {-1.4351f, -0.29f}};
     for (const auto& icon : icons)
         DrawGemIcon(icon[0], icon[1]);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frontend/menu.h"
 #include "game/board_draw.h"
 #include "game/collapse.h"
 #include "game/game_state.h"
@@ -31,9 +32,7 @@ void RunFrame() {
     if (!engine) return;
     if (game.gameType == ShipVuvo) game.zoom = 0;
     if (game.menuScreen != None) {
-        // The menu screen draws the whole frame itself.
-        engine->BeginFrame(game.camera, game.screenWidth, game.screenHeight);
-        engine->EndFrame();
+        DrawMenu(); // the menu screen draws the whole frame itself
         return;
     }
     if (IsGameOver() && EndGame()) return;

@@ -100,8 +100,8 @@ struct MenuFrame : ::testing::Test {
     }
 };
 
-const Button titleButtons[5] = {{-0.75f, 0.9f}, {-0.75f, 0.5f}, {-0.75f, 0.1f}, {-0.75f, -0.3f},
-                                {-0.75f, -0.7f}};
+const Button titleButtons[5] = {
+    {-0.75f, 0.9f}, {-0.75f, 0.5f}, {-0.75f, 0.1f}, {-0.75f, -0.3f}, {-0.75f, -0.7f}};
 const Pixel away = {700, 40};
 
 TEST_F(MenuFrame, TheButtonUnderTheCursorIsHoveredAndLit) {
@@ -146,12 +146,10 @@ TEST_F(MenuFrame, HighScoreTabsFirstRowWinsTheOverlap) {
         float x, y; // where the pick ray meets the plane
         int hover;
     } cases[] = {
-        {-1.9f, -1.55f, 0}, // rows 1 and 2 overlap
-        {0.0f, -1.55f, 1},
-        {-1.9f, -1.25f, 0}, // button 6 and button 0 overlap
+        {-1.9f, -1.55f, 0},                            // rows 1 and 2 overlap
+        {0.0f, -1.55f, 1},         {-1.9f, -1.25f, 0}, // button 6 and button 0 overlap
         {-1.9f, -1.70f, 3}, // the lower part of button 0's picture is row 2's hit area
-        {1.9f, -1.85f, 5},
-        {-1.9f, -1.00f, 6},
+        {1.9f, -1.85f, 5},         {-1.9f, -1.00f, 6},
         {-1.9f, -1.95f, NoButton}, // the bottom of row 2's picture hits nothing
         {-1.9f, 0.5f, NoButton},
     };
@@ -159,11 +157,9 @@ TEST_F(MenuFrame, HighScoreTabsFirstRowWinsTheOverlap) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         Frame(CursorFor(c.x, c.y));
         EXPECT_EQ(game.hoverButton, c.hover);
-        // Sample each picture where no later button covers it.
-        for (int i = 0; i < 7; ++i) {
-            float up = i < 3 ? 0.35f : i < 6 ? 0.05f : 0.2f;
-            EXPECT_EQ(Lit(tabs[i], up), i == c.hover) << "button " << i;
-        }
+        // 0.2 up each picture is covered by no later button.
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(Lit(tabs[i]), i == c.hover) << "button " << i;
     }
 }
 
@@ -189,8 +185,8 @@ TEST_F(MenuFrame, OptionButtonsShowTheCurrentValues) {
         {1000, 0, Project(-2.64f + 0.75f, -1.84f), 0, {0, 3, 6}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.particleLevel << " " << (int)c.renderBackground
-                                        << " hover " << c.hover);
+        SCOPED_TRACE(testing::Message()
+                     << c.particleLevel << " " << (int)c.renderBackground << " hover " << c.hover);
         game.particleLevel = c.particleLevel;
         game.renderBackground = c.renderBackground;
         Frame(c.cursor);
