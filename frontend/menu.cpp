@@ -7,6 +7,8 @@
 #include "game/game_state.h"
 #include "game/picking.h"
 
+static const float noWorldFogStart = 8.0f, noWorldFogEnd = 28.0f;
+
 // Worked out once per frame, before the screen is drawn.
 static D3DCOLOR screenTextColour = 0xFFFFFFFF;
 
@@ -81,7 +83,10 @@ void DrawMenu() {
     engine->DisableLight(0);
     engine->DisableLight(1);
     engine->BeginFrame(game.camera, game.screenWidth, game.screenHeight);
-    // The world's fog range goes into D3DRS_FOGSTART/FOGEND here once worlds exist.
+    // The world's fog range holds for the whole menu frame. Until worlds exist it is the range
+    // of a background without a world, 8 to 28, which leaves the buttons at distance 5 clear.
+    engine->SetRenderState(D3DRS_FOGSTART, FloatBits(noWorldFogStart));
+    engine->SetRenderState(D3DRS_FOGEND, FloatBits(noWorldFogEnd));
     engine->SetRenderState(D3DRS_AMBIENT, 0x7F7F7F);
     // With "Render Background" on, the world is drawn here, moved down by 3.89 (DrawWorld).
     bool worldDrawn = false;

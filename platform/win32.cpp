@@ -276,6 +276,17 @@ BOOL GetCursorPos(POINT* p) {
         p->x = p->y = 0;
         return 0;
     }
+    // Over our window (or captured by it) the window's own motion events are the freshest
+    // source; X11's global state is refreshed only by raw input events, which synthetic
+    // pointers such as XTest do not send.
+    if (mainWindow.sdl && SDL_GetMouseFocus() == mainWindow.sdl) {
+        SDL_GetMouseState(&p->x, &p->y);
+        POINT o;
+        WindowOrigin(&o);
+        p->x += o.x;
+        p->y += o.y;
+        return 1;
+    }
     SDL_GetGlobalMouseState(&p->x, &p->y);
     return 1;
 }
@@ -356,7 +367,9 @@ BOOL EndDialog(HWND, INT_PTR result) {
     return 1;
 }
 
-void SetMessageBoxRecorder(void (*recorder)(const MessageBoxRecord&)) { boxRecorder = recorder; }
+void SetMessageBoxRecorder(void (*recorder)(const MessageBoxRecord&)) {
+    boxRecorder = recorder;
+}
 
 // --- shell ---
 void ShellExecute(HWND, const char*, const char* file) {

@@ -13,7 +13,8 @@ echo "$geometry" | grep -q "Geometry: 800x600" || fail "client area is not 800x6
 xprop -id "$win" _NET_WM_ICON | grep -q "64 x 64" || fail "the window has no 64 x 64 gem icon"
 sleep 0.5
 import -window "$win" "$OUT/running.png" || fail "screenshot"
-[ "$(pixel "$OUT/running.png" 400 300)" = "000000" ] || fail "the idle frame is not cleared to black"
+# The title menu stands in the middle; the rest of the frame is cleared to black.
+[ "$(pixel "$OUT/running.png" 700 300)" = "000000" ] || fail "the idle frame is not cleared to black"
 
 kill -TERM "$pid"
 wait_exit "$pid" 10

@@ -67,6 +67,10 @@ struct MenuFrame : ::testing::Test {
         game.largeFont = gl->engine.D3D_LoadFont(20, 600, screenW, screenH, "Arial");
         CreateQuads();
         ASSERT_NE(game.buttonQuad.g_pVB, nullptr);
+        // Fog is on from start-up, as in the game: the menu must set a range that spares it.
+        gl->engine.SetRenderState(D3DRS_FOGENABLE, 1);
+        gl->engine.SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+        gl->engine.SetRenderState(D3DRS_FOGCOLOR, 0x007FFFFF);
     }
     void TearDown() override {
         SetTestCursor(false);
