@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -324,7 +325,12 @@ TEST_F(MenuCommands, UploadSendsTheScoreAndKeepsTheAnswer) {
     listen(listener, 1);
     std::string request;
     std::thread server([&] {
+        // Gives up after a few seconds, so a click that sends nothing fails instead of hanging.
+        pollfd waiting = {listener, POLLIN, 0};
+        if (poll(&waiting, 1, 5000) <= 0) return;
         int fd = accept(listener, nullptr, nullptr);
+        timeval limit = {5, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         char chunk[1024];
         while (request.find("\r\n\r\n") == std::string::npos) {
             ssize_t n = recv(fd, chunk, sizeof chunk, 0);
