@@ -4,12 +4,10 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
+#include "bench/bench_timing.h"
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/game_state.h"
@@ -18,23 +16,6 @@
 #include "platform/resources.h"
 #include "shell/app.h"
 #include "shell/run_frame.h"
-
-template <typename F> static double MicrosPer(F work, int count) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < count; ++i)
-        work();
-    glFinish();
-    std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / count;
-}
-
-template <typename F> static double Median(F work, int count, int rounds = 7) {
-    std::vector<double> t;
-    for (int r = 0; r < rounds; ++r)
-        t.push_back(MicrosPer(work, count));
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 int main() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -75,9 +56,9 @@ int main() {
     };
 
     MicrosPer(boardFrame, 20);
-    double pick = Median(pickBoard, 200);
-    double frame = Median(boardFrame, 60);
-    double bareFrame = Median(bare, 60);
+    double pick = MedianMicrosPer(pickBoard, 200);
+    double frame = MedianMicrosPer(boardFrame, 60);
+    double bareFrame = MedianMicrosPer(bare, 60);
     printf("picking a full board (125 PickMesh): %.1f us per frame (goal <= 200 us)\n", pick);
     printf("board frame: %.1f us, bare clear+swap: %.1f us, ratio %.2f (goal <= 3)\n", frame,
            bareFrame, frame / bareFrame);

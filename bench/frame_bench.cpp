@@ -4,25 +4,14 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
+#include "bench/bench_timing.h"
 #include "render/d3d_engine.h"
 
 static LRESULT BenchProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProc(h, m, w, l);
-}
-
-template <typename F> static double MicrosPerFrame(F frame, int frames) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
-        frame();
-    glFinish();
-    std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / frames;
 }
 
 int main() {
@@ -55,13 +44,13 @@ int main() {
     };
 
     const int frames = 300, rounds = 9;
-    MicrosPerFrame(game, 50); // warm up
-    MicrosPerFrame(bare, 50);
-    std::vector<double> gameTimes, bareTimes;
+    MicrosPer(game, 50); // warm up
+    MicrosPer(bare, 50);
     // Alternate so both see the same machine load; take the medians.
+    std::vector<double> gameTimes, bareTimes;
     for (int r = 0; r < rounds; ++r) {
-        gameTimes.push_back(MicrosPerFrame(game, frames));
-        bareTimes.push_back(MicrosPerFrame(bare, frames));
+        gameTimes.push_back(MicrosPer(game, frames));
+        bareTimes.push_back(MicrosPer(bare, frames));
     }
     std::sort(gameTimes.begin(), gameTimes.end());
     std::sort(bareTimes.begin(), bareTimes.end());

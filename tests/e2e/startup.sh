@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game starts under X, draws, and goes through the whole shutdown when the system asks it
 # to end (SIGTERM takes the window-close path).
-source "$(dirname "$0")/lib.bash"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.bash"
 start_display
 
 cd "$GAME"
@@ -20,13 +21,8 @@ kill -TERM "$pid"
 wait_exit "$pid" 10
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
 
-expected=$(printf 'Vexlo Debug Log\nv.1.00.01.06\n\nNew D3DEngine\nInitD3D()\n  --> Direct3DCreate9(...)\n  --> CreateDevice(...)\n  --> SetRenderState(...)\n  --> SetTextureStageState(...)\n  --> InitD3D done.\n\n')
-log=$(cat DebugLog.txt)
-case "$log" in
-"$expected"*) ;;
-*) fail "log does not start with the banner and the device trace" ;;
-esac
-tail -n 5 DebugLog.txt >"$OUT/log_tail.txt"
-printf 'D3DEngine::Cleanup()\n  --> Release g_pd3dDevice\n  --> Release g_pD3D\n  --> D3DEngine::Cleanup() done.\n\n' | cmp -s - "$OUT/log_tail.txt" ||
-    fail "log does not end with the engine clean-up"
+# The whole trace: banner, device, fonts, gem meshes, quads with their pictures, then the release
+# of each in shutdown order, the engine last.
+cmp -s "$here/startup_debug_log.txt" DebugLog.txt ||
+    fail "DebugLog.txt differs from the expected trace: $(diff "$here/startup_debug_log.txt" DebugLog.txt | head -n 5)"
 echo "startup: ok"
