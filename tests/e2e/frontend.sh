@@ -20,34 +20,6 @@ cd "$GAME"
 pid=$!
 win=$(wait_window Vexalith) || fail "no window titled Vexalith"
 
-# Where a point of the menu plane (z = 0) appears: camera at (0, 0, -5) looking at the origin,
-# 45-degree vertical field of view, 800 × 600 client area.
-at() {
-    awk -v x="$1" -v y="$2" 'BEGIN {
-        ys = 1 / (sin(atan2(1, 1) / 2) / cos(atan2(1, 1) / 2)); xs = ys * 600 / 800
-        printf "%d %d\n", (1 + x * xs / 5) * 400 + 0.5, (1 - y * ys / 5) * 300 + 0.5 }'
-}
-# A button's centre from its lower-left corner (buttons are 1.5 × 0.4).
-centre() { at "$(awk -v v="$1" 'BEGIN { print v + 0.75 }')" "$(awk -v v="$2" 'BEGIN { print v + 0.2 }')"; }
-
-move() { xdotool mousemove --window "$win" "$1" "$2"; }
-shot() {
-    sleep 0.4 # a few frames
-    import -window "$win" "$OUT/$1.png" || fail "screenshot $1"
-}
-click_at() {
-    move "$1" "$2"
-    sleep 0.3 # the hover is found by the next frame
-    xdotool click 1
-    sleep 0.3
-}
-green() { local p; p=$(pixel "$OUT/$1.png" "$2" "$3"); echo $((16#${p:2:2})); }
-# Text is drawn in white: count pure-white pixels in a box.
-white_in() {
-    convert "$OUT/$1.png" -crop "$4x$5+$2+$3" -fill black +opaque white -format '%[fx:mean*w*h]' info: |
-        awk '{ printf "%d\n", $1 + 0.5 }'
-}
-
 # --- Title ---
 move 760 40
 shot title
