@@ -49,13 +49,10 @@ void DrawGemIcon(float x, float y) {
 }
 
 void DrawScreenText(const FontRecord& font, float x, float y, const char* format, ...) {
-    char text[printTextBufferSize];
     va_list args;
     va_start(args, format);
-    int n = vsnprintf(text, sizeof text, format, args);
+    game.engine->PrintTextV(font, screenTextColour, x, y, format, args);
     va_end(args);
-    if (n < 0) return;
-    game.engine->PrintText(font, screenTextColour, x, y, "%s", text);
 }
 
 static void DrawScreen(uint8_t screen) {

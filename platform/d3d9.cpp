@@ -111,10 +111,10 @@ static void SetEnabled(GLenum cap, bool on) {
 static void ApplyMaterial(const IDirect3DDevice9* d) {
     const D3DMATERIAL9& m = d->material;
     const GLfloat zero[4] = {0, 0, 0, 0};
-    bool spec = d->renderState[D3DRS_SPECULARENABLE] != 0;
+    bool specular = d->renderState[D3DRS_SPECULARENABLE] != 0;
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, &m.Diffuse.r);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, &m.Ambient.r);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, spec ? &m.Specular.r : zero);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular ? &m.Specular.r : zero);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, &m.Emissive.r);
     float power = m.Power < 0 ? 0 : (m.Power > 128 ? 128 : m.Power);
     glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, power);

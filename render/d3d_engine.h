@@ -1,6 +1,7 @@
 // The one rendering object: owns the Direct3D object and device of the game window, keeps the
 // frame rate and offers the frame-level calls the game uses.
 #pragma once
+#include <cstdarg>
 #include <cstdint>
 
 #include "d3dutil/d3dx_math.h"
@@ -39,6 +40,8 @@ class D3DEngine {
     // font's window size, left and top aligned, "\n" starting a new line.
     void PrintText(FontRecord font, D3DCOLOR colour, float x, float y, const char* format, ...)
         __attribute__((format(printf, 6, 7)));
+    void PrintTextV(FontRecord font, D3DCOLOR colour, float x, float y, const char* format,
+                    va_list args);
 
     // Quads, textures and meshes. Every one of these traces its steps to the debug log.
     QuadRecord LoadVB_v2(const QuadVertex* vertices, int32_t vertexCount, int32_t materialCount);

@@ -43,14 +43,18 @@ int32_t FractionToPixel(float fraction, int32_t size) {
 
 void D3DEngine::PrintText(FontRecord font, D3DCOLOR colour, float x, float y, const char* format,
                           ...) {
+    va_list args;
+    va_start(args, format);
+    PrintTextV(font, colour, x, y, format, args);
+    va_end(args);
+}
+
+void D3DEngine::PrintTextV(FontRecord font, D3DCOLOR colour, float x, float y, const char* format,
+                           va_list args) {
     if (!format || !font.font) return;
     RECT rect = {FractionToPixel(x, font.screenWidth), FractionToPixel(y, font.screenHeight),
                  font.screenWidth, font.screenHeight};
     char text[printTextBufferSize];
-    va_list args;
-    va_start(args, format);
-    int n = vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    if (n < 0) return;
+    if (vsnprintf(text, sizeof text, format, args) < 0) return;
     font.font->DrawTextA(nullptr, text, -1, &rect, DT_NOCLIP, colour);
 }
