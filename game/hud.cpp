@@ -1,5 +1,6 @@
 #include "game/hud.h"
 
+#include "frontend/menu.h"
 #include "game/game_state.h"
 #include "game/score.h"
 
