@@ -1,5 +1,6 @@
 // Start-up assets and gem drawing on the offscreen device.
-//   BM_LoadStartupAssets: the four gem meshes and the five quads with their pictures, as start-up
+//   BM_LoadStartupAssets: the two fonts, the four gem meshes and the five quads with their
+//   pictures, as start-up
 //     makes them (the game's demo_data when the build has made it, else our fixtures).
 //   BM_Draw125GemsInBoard: one frame of a full board, 125 DrawMeshInBoard calls, waited for.
 // Run from the build directory: ./resources_bench
@@ -70,9 +71,13 @@ bool StartDevice() {
 void BM_LoadStartupAssets(benchmark::State& state) {
     if (!StartDevice()) return state.SkipWithError("no device");
     for (auto _ : state) {
+        game.smallFont = game.engine->D3D_LoadFont(15, 600, 800, 600, "Arial");
+        game.largeFont = game.engine->D3D_LoadFont(20, 600, 800, 600, "Arial");
         LoadGemMeshes();
         CreateQuads();
         state.PauseTiming();
+        game.smallFont = D3D_DestroyFont(game.smallFont);
+        game.largeFont = D3D_DestroyFont(game.largeFont);
         DeleteGemMeshes();
         DeleteQuads();
         state.ResumeTiming();
