@@ -8,12 +8,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VEXLO_BUILD_DIR:-$root/build}
 
 packages=(
-    build-essential cmake ninja-build pkg-config git
-    libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 mesa-utils
+    build-essential cmake ninja-build pkg-config
+    libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
     libopenal-dev libalut-dev libopenal1
     libassimp-dev libfreetype-dev fonts-liberation2 libstb-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick python3 clang-format
+    xvfb xdotool x11-utils imagemagick clang-format
 )
 
 missing=()
