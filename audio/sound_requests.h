@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-// Sound 4: a click that changes the menu screen.
-enum : int32_t { MenuScreenSound = 4 };
+// Sound 1: a gem of the board shatters. Sound 4: a click that changes the menu screen.
+enum : int32_t { GemShatterSound = 1, MenuScreenSound = 4 };
 
 struct SoundRequest {
     int32_t slot, tag, looped; // looped < 0: a stop request for (slot, tag)

@@ -1,5 +1,6 @@
 #include "game/board_draw.h"
 
+#include "audio/sound_requests.h"
 #include "game/board.h"
 #include "game/game_state.h"
 #include "game/picking.h"
@@ -38,8 +39,9 @@ void DrawBoard() {
                 int cell = 25 * x + 5 * y + z;
                 D3DXVECTOR3 p = CellWorldPosition(x, y, z);
                 if (game.cellDestroyed[cell] >= 1 && game.cellDestroyed[cell] <= 4) {
-                    // The burst of debris and its sound play here once the particle and sound
-                    // systems exist.
+                    // The burst of 20 debris particles of the gem's colour starts here at p once
+                    // the particle system exists.
+                    PlaySound(GemShatterSound, 1, 0, 0, 0, 0);
                     game.cellDestroyed[cell] = 0;
                 }
                 MeshRecord* mesh = GemMesh(game.cellColour[cell]);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "audio/sound_requests.h"
 #include "game/board.h"
 #include "game/board_draw.h"
 #include "game/game_state.h"
@@ -214,6 +215,31 @@ TEST(BoardFrame, EndOfGameWithAnEqualScoreGoesToTheUpload) {
     EXPECT_EQ(game.uploadStatus, 0);
     EXPECT_FALSE(d->presentedFrame.empty());
     EXPECT_EQ(game.cellDestroyed[CellIndex(2, 2, 4)], 0); // the burst played in that frame
+}
+
+// Seven gems destroyed: the next board frame plays seven shatter sounds and clears the markers.
+TEST(BoardFrame, EachDestroyedGemSoundsOnceInTheNextFrame) {
+    RunningGame g("board_shatter_sounds");
+    ASSERT_TRUE(g.started);
+    StartGame(ClassicVuvo);
+    EmptyBoard();
+    for (int x = 0; x < 5; ++x)
+        game.cellColour[CellIndex(x, 0, 4)] = GemYellow;
+    game.cellColour[CellIndex(0, 1, 4)] = game.cellColour[CellIndex(4, 1, 4)] = GemYellow;
+    game.cellColour[CellIndex(2, 2, 2)] = GemRed; // keeps the game going
+    SelectGroup(0, 0, 4);
+    DestroySelection();
+    static int shatters;
+    shatters = 0;
+    SetSoundRecorder(
+        [](const SoundRequest& r) { shatters += r.slot == GemShatterSound && r.looped == 0; });
+    RunFrame();
+    EXPECT_EQ(shatters, 7);
+    for (int i = 0; i < CellCount; ++i)
+        EXPECT_EQ(game.cellDestroyed[i], 0) << i;
+    RunFrame();
+    EXPECT_EQ(shatters, 7);
+    SetSoundRecorder(nullptr);
 }
 
 } // namespace
