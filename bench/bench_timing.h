@@ -10,7 +10,8 @@
 // Each round ends with glFinish, so the software rasteriser's queued work is counted too.
 template <typename F> double MicrosPer(F work, int count) {
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < count; ++i) work();
+    for (int i = 0; i < count; ++i)
+        work();
     glFinish();
     std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / count;
@@ -18,7 +19,8 @@ template <typename F> double MicrosPer(F work, int count) {
 
 template <typename F> double MedianMicrosPer(F work, int count, int rounds = 7) {
     std::vector<double> t;
-    for (int r = 0; r < rounds; ++r) t.push_back(MicrosPer(work, count));
+    for (int r = 0; r < rounds; ++r)
+        t.push_back(MicrosPer(work, count));
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
 }
