@@ -75,9 +75,9 @@ TEST(GemMeshes, ClockwiseOnScreenMeansCrossProductTowardsTheViewer) {
     EXPECT_GT(D3DXVec3Dot(&n, &toEye), 0);
 }
 
-class GemMeshFile : public ::testing::TestWithParam<GemCase> {};
+class GeneratedGem : public ::testing::TestWithParam<GemCase> {};
 
-TEST_P(GemMeshFile, ImportsWithOneMaterialOfTheGemColour) {
+TEST_P(GeneratedGem, ImportsWithOneMaterialOfTheGemColour) {
     const aiScene* scene = ImportGem(GemPath(GetParam().file));
     ASSERT_NE(scene, nullptr) << aiGetErrorString();
     ASSERT_EQ(scene->mNumMeshes, 1u);
@@ -105,7 +105,7 @@ TEST_P(GemMeshFile, ImportsWithOneMaterialOfTheGemColour) {
     aiReleaseImport(scene);
 }
 
-TEST_P(GemMeshFile, IsAboutOneUnitAcrossAndCentred) {
+TEST_P(GeneratedGem, IsAboutOneUnitAcrossAndCentred) {
     const aiScene* scene = ImportGem(GemPath(GetParam().file));
     ASSERT_NE(scene, nullptr) << aiGetErrorString();
     const aiMesh* mesh = scene->mMeshes[0];
@@ -126,7 +126,7 @@ TEST_P(GemMeshFile, IsAboutOneUnitAcrossAndCentred) {
 }
 
 // Every triangle is a flat front face seen from outside, and the triangles close the solid.
-TEST_P(GemMeshFile, FlatOutwardClockwiseFacetsCloseTheSolid) {
+TEST_P(GeneratedGem, FlatOutwardClockwiseFacetsCloseTheSolid) {
     const aiScene* scene = ImportGem(GemPath(GetParam().file));
     ASSERT_NE(scene, nullptr) << aiGetErrorString();
     const aiMesh* mesh = scene->mMeshes[0];
@@ -160,14 +160,14 @@ TEST_P(GemMeshFile, FlatOutwardClockwiseFacetsCloseTheSolid) {
 }
 
 // Assimp reads a comma followed by a digit as a decimal comma ("1,0" is 1.0).
-TEST_P(GemMeshFile, NoCommaIsFollowedByADigit) {
+TEST_P(GeneratedGem, NoCommaIsFollowedByADigit) {
     std::string text = ReadFile(GemPath(GetParam().file));
     ASSERT_EQ(text.rfind("xof 0303txt 0032\n", 0), 0u);
     for (size_t i = text.find(','); i != std::string::npos; i = text.find(',', i + 1))
         ASSERT_FALSE(i + 1 < text.size() && isdigit((unsigned char)text[i + 1])) << "at byte " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllGems, GemMeshFile, ::testing::ValuesIn(kGems),
+INSTANTIATE_TEST_SUITE_P(AllGems, GeneratedGem, ::testing::ValuesIn(kGems),
                          [](const ::testing::TestParamInfo<GemCase>& info) {
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(AllGems, GemMeshFile, ::testing::ValuesIn(kGems),
 
 // Our .x reader against a second, independent one: on the game's own well-formed gem files both
 // must see the same triangles, corner by corner in file order, and the same material colour.
-TEST_P(GemMeshFile, OurReaderAgreesWithAssimp) {
+TEST_P(GeneratedGem, OurReaderAgreesWithAssimp) {
     const std::string path = GemPath(GetParam().file);
     const aiScene* scene = ImportGem(path);
     ASSERT_NE(scene, nullptr);
