@@ -4,40 +4,37 @@ source "$(dirname "$0")/lib.bash"
 start_display
 cd "$GAME"
 
+# Starts the game, expects the ERROR box with TEXT, dismisses it with Return and expects exit code 0.
+# NAME labels the failure and the files it leaves; WHILE_SHOWN, if given, runs while the box is up.
+expect_error_box() {
+    local name=$1 text=$2 while_shown=${3:-true}
+    ./vexlo 2>"$OUT/$name.txt" &
+    local pid=$!
+    local box
+    box=$(wait_window ERROR) || fail "$name: no ERROR box"
+    import -window "$box" "$OUT/${name}_box.png"
+    $while_shown
+    xdotool key --window "$box" Return
+    wait_exit "$pid" 10
+    [ "$EXIT_CODE" -eq 0 ] || fail "$name: exit code $EXIT_CODE"
+    grep -qxF "[ERROR] $text" "$OUT/$name.txt" || fail "$name: box text"
+}
+
 # No options file: the box comes up before any window; OK closes it and the game ends.
 mv demo_data/Options.dat "$OUT/Options.dat"
-./vexlo 2>"$OUT/no_options.txt" &
-pid=$!
-box=$(wait_window ERROR) || fail "no ERROR box for a missing options file"
-import -window "$box" "$OUT/no_options_box.png"
-xdotool key --window "$box" Return
-wait_exit "$pid" 10
-[ "$EXIT_CODE" -eq 0 ] || fail "missing options: exit code $EXIT_CODE"
-grep -qx '\[ERROR\] Error loading options.dat file!' "$OUT/no_options.txt" || fail "missing options: box text"
-[ ! -e DebugLog.txt ] || fail "missing options: a debug log was written"
-[ -z "$(find_windows Vexalith)" ] || fail "missing options: a window was opened"
+expect_error_box no_options "Error loading options.dat file!"
+[ ! -e DebugLog.txt ] || fail "no_options: a debug log was written"
+[ -z "$(find_windows Vexalith)" ] || fail "no_options: a window was opened"
 
 # An option out of range ends the same way.
 printf '800\n600\n49\n1\n1\nEOF\n' >demo_data/Options.dat
-./vexlo 2>"$OUT/bad_options.txt" &
-pid=$!
-box=$(wait_window ERROR) || fail "no ERROR box for a bad options file"
-xdotool key --window "$box" Return
-wait_exit "$pid" 10
-[ "$EXIT_CODE" -eq 0 ] || fail "bad options: exit code $EXIT_CODE"
-grep -qx '\[ERROR\] Error loading options.dat file!' "$OUT/bad_options.txt" || fail "bad options: box text"
+expect_error_box bad_options "Error loading options.dat file!"
 cp "$OUT/Options.dat" demo_data/Options.dat
 
 # The debug log cannot be created (a directory stands in its place): the window was shown first.
 mkdir DebugLog.txt
-./vexlo 2>"$OUT/no_log.txt" &
-pid=$!
-box=$(wait_window ERROR) || fail "no ERROR box for an unwritable log"
-[ -n "$(find_windows Vexalith)" ] || fail "unwritable log: the window was not shown first"
-xdotool key --window "$box" Return
-wait_exit "$pid" 10
-[ "$EXIT_CODE" -eq 0 ] || fail "unwritable log: exit code $EXIT_CODE"
-grep -qx '\[ERROR\] Unable to start debug log!' "$OUT/no_log.txt" || fail "unwritable log: box text"
+window_shown() { [ -n "$(find_windows Vexalith)" ] || fail "no_log: the window was not shown first"; }
+expect_error_box no_log "Unable to start debug log!" window_shown
 rmdir DebugLog.txt
 
 # No usable 3-D device: a video driver without GL.
