@@ -57,6 +57,10 @@ HWND CreateWindow(const char* className, const char* title, int x, int y, int wi
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    // The window manager draws its own frame around ours; the client keeps the size it would
+    // have inside a Windows frame.
+    width = width > WindowFrameWidth ? width - WindowFrameWidth : 1;
+    height = height > WindowFrameHeight ? height - WindowFrameHeight : 1;
     // A display without GL still gets its window; the device then fails to start, as it would
     // on a machine without a usable 3-D adapter.
     SDL_Window* w = SDL_CreateWindow(title, sx, sy, width, height, flags | SDL_WINDOW_OPENGL);

@@ -109,7 +109,12 @@ enum : int { IDI_VEXLO = 131, CW_USEDEFAULT = (int)0x80000000 };
 enum : int { SW_SHOWDEFAULT = 10 };
 
 unsigned short RegisterClassEx(const WNDCLASSEX* wc);
-// Creates the game window; width and height are the client area. Null on failure.
+// The frame a Windows-style overlapped window keeps around its client area: 8-pixel borders on
+// the left, right and bottom and a 31-pixel caption. The game's layout was made for it: its
+// menus place 3-D buttons in the client area but their captions in the outer size.
+enum : int { WindowFrameWidth = 16, WindowFrameHeight = 39 };
+// Creates the game window; width and height are its outer size, as on Windows, so the client
+// area (and the back buffer) is the size less the frame. Null on failure.
 HWND CreateWindow(const char* className, const char* title, int x, int y, int width, int height,
                   HINSTANCE instance);
 BOOL ShowWindow(HWND hwnd, int showCommand);

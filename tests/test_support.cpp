@@ -72,7 +72,9 @@ GlWindow::GlWindow(int width, int height) {
     wc.lpfnWndProc = TestWndProc;
     wc.lpszClassName = "VEXLO";
     RegisterClassEx(&wc);
-    hwnd = CreateWindow("VEXLO", "Vexalith", CW_USEDEFAULT, 0, width, height, nullptr);
+    // The outer size whose client area is exactly width × height.
+    hwnd = CreateWindow("VEXLO", "Vexalith", CW_USEDEFAULT, 0, width + WindowFrameWidth,
+                        height + WindowFrameHeight, nullptr);
     if (hwnd) engine.InitD3D(hwnd);
 }
 

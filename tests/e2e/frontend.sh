@@ -23,7 +23,7 @@ win=$(wait_window Vexalith) || fail "no window titled Vexalith"
 # --- Title ---
 move 760 40
 shot title
-read -r bx by < <(at -0.65 1.1) # on "Dadover Ovod", left of its caption
+read -r bx by < <(drawn -0.65 1.1) # on "Dadover Ovod", left of its caption
 [ "$(green title "$bx" "$by")" -gt 30 ] || fail "no button on the title page"
 [ "$(white_in title 4 507 90 20)" -gt 50 ] || fail "no white title text"
 
@@ -52,8 +52,7 @@ awk -v m="$colourful" 'BEGIN { exit !(m > 0.2) }' || fail "no gems on the board 
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 xdotool key --window "$win" Escape
 shot pause
-read -r kx ky < <(centre -0.75 0.9) # "Keep playing!"
-[ "$(green pause "$((kx - 80))" "$ky")" -gt 30 ] || fail "no pause menu"
+[ "$(green pause "$bx" "$by")" -gt 30 ] || fail "no pause menu" # "Keep playing!" stands there
 [ "$(pixel "$OUT/pause.png" 400 400)" = "000000" ] || fail "the board shows behind the pause menu"
 
 read -r qx qy < <(centre -0.75 0.5) # "Quit"

@@ -10,7 +10,7 @@ cd "$GAME"
 pid=$!
 win=$(wait_window Vexalith) || fail "no window titled Vexalith"
 geometry=$(xdotool getwindowgeometry "$win")
-echo "$geometry" | grep -q "Geometry: 800x600" || fail "client area is not 800x600: $geometry"
+echo "$geometry" | grep -q "Geometry: 784x561" || fail "client area is not 800x600 less the frame: $geometry"
 xprop -id "$win" _NET_WM_ICON | grep -q "64 x 64" || fail "the window has no 64 x 64 gem icon"
 sleep 0.5
 import -window "$win" "$OUT/running.png" || fail "screenshot"

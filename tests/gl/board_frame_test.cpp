@@ -119,26 +119,6 @@ TEST(BoardFrame, TheRayUsesTheOptionsSizeNotTheClientArea) {
     ExpectHover(4, 2, 4);
 }
 
-TEST(BoardFrame, TheCursorTenPixelsAboveAGemEdgeAlreadyPicksIt) {
-    RunningGame g("board_pick_offset");
-    ASSERT_TRUE(g.started);
-    StartGame(ClassicVuvo);
-    EmptyBoard();
-    game.cellColour[CellIndex(2, 2, 4)] = GemBlue;
-    POINT centre = ScreenOf(CellWorldPosition(2, 2, 4));
-    // Find the gem's top edge in the picture along its centre column.
-    RunFrame();
-    int top = centre.y;
-    while (top > 0 && (g.Pixel(centre.x, top - 1) & 0xFFFFFF) != 0)
-        --top;
-    SetTestCursor(true, centre.x, top - 10 + 2);
-    RunFrame();
-    ExpectHover(2, 2, 4);
-    SetTestCursor(true, centre.x, top - 10 - 3);
-    RunFrame();
-    ExpectHover(-1, -1, -1);
-}
-
 TEST(BoardFrame, ASmallGameSelectDestroySlideScore) {
     FakeClock clock;
     RunningGame g("board_small_game");

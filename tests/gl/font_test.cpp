@@ -56,7 +56,8 @@ class FontTest : public ::testing::Test {
         wc.lpfnWndProc = TestWndProc;
         wc.lpszClassName = "FontTest";
         RegisterClassEx(&wc);
-        hwnd = CreateWindow("FontTest", "fonts", 0, 0, screenW, screenH, nullptr);
+        hwnd = CreateWindow("FontTest", "fonts", 0, 0, screenW + WindowFrameWidth,
+                            screenH + WindowFrameHeight, nullptr);
         ASSERT_NE(hwnd, nullptr);
         ASSERT_TRUE(engine.InitD3D(hwnd));
         smallFont = engine.D3D_LoadFont(15, 600, screenW, screenH, "Arial");

@@ -27,7 +27,8 @@ struct Offscreen {
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "VexloResourcesTest";
         RegisterClassEx(&wc);
-        HWND hwnd = CreateWindow("VexloResourcesTest", "resources", 0, 0, width, height, nullptr);
+        HWND hwnd = CreateWindow("VexloResourcesTest", "resources", 0, 0, width + WindowFrameWidth,
+                                 height + WindowFrameHeight, nullptr);
         if (hwnd && engine.InitD3D(hwnd)) device = engine.g_pd3dDevice;
         if (device) width = device->backBufferWidth, height = device->backBufferHeight;
     }
