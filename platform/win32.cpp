@@ -51,7 +51,8 @@ HWND CreateWindow(const char* className, const char* title, int x, int y, int wi
     mainWindow = Window{};
     int sx = x == CW_USEDEFAULT ? (int)SDL_WINDOWPOS_CENTERED : x;
     int sy = y == CW_USEDEFAULT ? (int)SDL_WINDOWPOS_CENTERED : y;
-    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    // No high-DPI drawable: the cursor, the client area and the back buffer share one pixel grid.
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
