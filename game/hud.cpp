@@ -62,7 +62,7 @@ void DrawHud() {
     engine->PrintText(game.largeFont, white, 0.2149f, 0.02f, "Top: %i", game.scoreTable.scores[0]);
     DrawModeLine(engine);
     engine->PrintText(game.smallFont, FpsTextColour(), 0.015f, 0.9f, "FPS: %i",
-                      SafeFramesPerSecond(engine->framesPerSecond));
+                      MotionFramesPerSecond());
     engine->SetRenderState(D3DRS_LIGHTING, 1);
     engine->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
 }

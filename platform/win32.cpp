@@ -111,11 +111,6 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {
     }
 }
 
-void GetClientSize(HWND hwnd, int* width, int* height) {
-    *width = *height = 0;
-    if (hwnd && hwnd->sdl) SDL_GetWindowSize(hwnd->sdl, width, height);
-}
-
 SDL_Window* SdlWindowOf(HWND hwnd) {
     return hwnd ? hwnd->sdl : nullptr;
 }
