@@ -10,7 +10,7 @@
 #include "bench/bench_timing.h"
 #include "game/board.h"
 #include "game/board_draw.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/picking.h"
 #include "persist/options.h"
 #include "platform/resources.h"
@@ -22,7 +22,7 @@ int main() {
     setenv("ALSOFT_DRIVERS", "null", 0);
     SetMessageBoxRecorder(
         [](const MessageBoxRecord& b) { fprintf(stderr, "box: %s\n", b.text.c_str()); });
-    LoadString(nullptr, IDC_VEXLO, game.className, sizeof game.className);
+    LoadString(nullptr, IDC_VEXLO, game.process.className, sizeof game.process.className);
     RegisterWindowClass(nullptr);
     if (!LoadOptions() || !InitGame(nullptr, SW_SHOWDEFAULT)) {
         fprintf(stderr, "board_bench: start-up failed (run it from build/game)\n");
@@ -37,17 +37,17 @@ int main() {
         for (int z = 0; z < BoardSize; ++z)
             for (int y = 0; y < BoardSize; ++y)
                 for (int x = 0; x < BoardSize; ++x) {
-                    MeshRecord* mesh = GemMesh(game.cellColour[CellIndex(x, y, z)]);
+                    MeshRecord* mesh = GemMesh(game.play.cellColour[CellIndex(x, y, z)]);
                     if (!mesh) continue;
                     mesh->position = CellWorldPosition(x, y, z);
-                    PickMesh(*mesh, game.boardMatrix, game.zoom);
+                    PickMesh(*mesh, game.play.boardMatrix, game.play.zoom);
                 }
     };
     auto boardFrame = [] {
         RunFrame();
         glFinish();
     };
-    SDL_Window* window = SdlWindowOf(game.hWnd);
+    SDL_Window* window = SdlWindowOf(game.process.hWnd);
     auto bare = [window] {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -29,9 +29,9 @@ void Load(GemColour* cells, const char* const layers[5]) {
 
 void Run(benchmark::State& state, const GemColour* board) {
     for (auto _ : state) {
-        std::memcpy(game.cellColour, board, sizeof game.cellColour);
+        std::memcpy(game.play.cellColour, board, sizeof game.play.cellColour);
         CollapseBoard();
-        benchmark::DoNotOptimize(game.cellColour);
+        benchmark::DoNotOptimize(game.play.cellColour);
     }
 }
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "render/d3d_engine.h"
 #include "shell/startup_resources.h"
 #include "tests/resource_fixtures.h"
@@ -53,7 +53,7 @@ const char* PrepareData() {
 
 bool StartDevice() {
     static bool started = false;
-    if (started) return game.engine != nullptr;
+    if (started) return game.process.engine != nullptr;
     started = true;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WNDCLASSEX wc = {};
@@ -61,23 +61,23 @@ bool StartDevice() {
     wc.lpszClassName = "VexloBench";
     RegisterClassEx(&wc);
     HWND hwnd = CreateWindow("VexloBench", "bench", 0, 0, 800, 600, nullptr);
-    game.engine = new D3DEngine();
-    if (hwnd && game.engine->InitD3D(hwnd)) return true;
-    delete game.engine;
-    game.engine = nullptr;
+    game.process.engine = new D3DEngine();
+    if (hwnd && game.process.engine->InitD3D(hwnd)) return true;
+    delete game.process.engine;
+    game.process.engine = nullptr;
     return false;
 }
 
 void BM_LoadStartupAssets(benchmark::State& state) {
     if (!StartDevice()) return state.SkipWithError("no device");
     for (auto _ : state) {
-        game.smallFont = game.engine->D3D_LoadFont(15, 600, 800, 600, "Arial");
-        game.largeFont = game.engine->D3D_LoadFont(20, 600, 800, 600, "Arial");
+        game.media.smallFont = game.process.engine->D3D_LoadFont(15, 600, 800, 600, "Arial");
+        game.media.largeFont = game.process.engine->D3D_LoadFont(20, 600, 800, 600, "Arial");
         LoadGemMeshes();
         CreateQuads();
         state.PauseTiming();
-        game.smallFont = D3D_DestroyFont(game.smallFont);
-        game.largeFont = D3D_DestroyFont(game.largeFont);
+        game.media.smallFont = D3D_DestroyFont(game.media.smallFont);
+        game.media.largeFont = D3D_DestroyFont(game.media.largeFont);
         DeleteGemMeshes();
         DeleteQuads();
         state.ResumeTiming();
@@ -88,8 +88,9 @@ BENCHMARK(BM_LoadStartupAssets)->Unit(benchmark::kMillisecond);
 void BM_Draw125GemsInBoard(benchmark::State& state) {
     if (!StartDevice()) return state.SkipWithError("no device");
     LoadGemMeshes();
-    D3DEngine& engine = *game.engine;
-    const MeshRecord* kinds[4] = {&game.blueMesh, &game.redMesh, &game.yellowMesh, &game.greenMesh};
+    D3DEngine& engine = *game.process.engine;
+    const MeshRecord* kinds[4] = {&game.media.blueMesh, &game.media.redMesh, &game.media.yellowMesh,
+                                  &game.media.greenMesh};
     D3DXMATRIX board;
     D3DXMatrixRotationYawPitchRoll(&board, 0.5f, 0.3f, 0);
     uint32_t pixel;
@@ -119,9 +120,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (game.engine) {
-        game.engine->Cleanup();
-        delete game.engine;
+    if (game.process.engine) {
+        game.process.engine->Cleanup();
+        delete game.process.engine;
     }
     return 0;
 }

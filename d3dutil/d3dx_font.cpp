@@ -1,4 +1,5 @@
 #include "d3dutil/d3dx_font.h"
+#include "d3dutil/d3dx_math.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

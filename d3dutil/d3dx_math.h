@@ -1,23 +1,26 @@
 // Vector and matrix helpers with Direct3D's conventions: left-handed, row vectors (v' = v · M),
 // row-major storage, the leftmost factor of a product applies first.
 #pragma once
+#include "platform/d3d9.h"
 
-struct D3DXVECTOR3 {
-    float x, y, z;
-};
+struct D3DXVECTOR3 : D3DVECTOR {};
 
 struct D3DXVECTOR4 {
     float x, y, z, w;
 };
 
-struct D3DXMATRIX {
-    float m[4][4];
+struct D3DXMATRIX : D3DMATRIX {
     float& operator()(int row, int col) { return m[row][col]; }
     float operator()(int row, int col) const { return m[row][col]; }
 };
-typedef D3DXMATRIX D3DMATRIX;
 
 D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out);
+// The identity as a value, for initialisers.
+inline D3DXMATRIX IdentityMatrix() {
+    D3DXMATRIX m;
+    D3DXMatrixIdentity(&m);
+    return m;
+}
 D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b);
 D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z);
 D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float x, float y, float z);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "frontend/menu_draw.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/picking.h"
 
 static const float noWorldFogStart = 8.0f, noWorldFogEnd = 28.0f;
@@ -18,40 +18,41 @@ D3DCOLOR MenuTextColour(bool worldDrawn, int32_t mapId) {
 
 static bool CursorOnButton(float x, float y, PickKind pick, float hitOffset) {
     const D3DXVECTOR3 none = {0, 0, 0};
-    if (pick == QuadPick) return PickQuad(game.buttonQuad, none, none).hit != 0;
-    TriangleRecord* halves[2] = {&game.buttonHitTriangleA, &game.buttonHitTriangleB};
+    if (pick == QuadPick) return PickQuad(game.media.buttonQuad, none, none).hit != 0;
+    TriangleRecord* halves[2] = {&game.media.buttonHitTriangleA, &game.media.buttonHitTriangleB};
     for (TriangleRecord* t : halves) {
         t->position = D3DXVECTOR3{x, y + hitOffset, 0};
         for (int i = 0; i < 3; ++i)
-            t->rotation[i] = game.buttonQuad.rotation[i];
+            t->rotation[i] = game.media.buttonQuad.rotation[i];
     }
-    return PickTriangle(game.buttonHitTriangleA, none, none).hit ||
-           PickTriangle(game.buttonHitTriangleB, none, none).hit;
+    return PickTriangle(game.media.buttonHitTriangleA, none, none).hit ||
+           PickTriangle(game.media.buttonHitTriangleB, none, none).hit;
 }
 
 void DrawButton(uint8_t index, float x, float y, PickKind pick, float hitOffset, bool lit,
                 bool yieldToEarlier) {
-    game.buttonQuad.position = D3DXVECTOR3{x, y, 0};
-    game.buttonLitQuad.position = D3DXVECTOR3{x, y, 0};
+    game.media.buttonQuad.position = D3DXVECTOR3{x, y, 0};
+    game.media.buttonLitQuad.position = D3DXVECTOR3{x, y, 0};
     bool hovered = CursorOnButton(x, y, pick, hitOffset);
-    if (hovered && yieldToEarlier && game.hoverButton != NoButton) hovered = false;
-    if (hovered) game.hoverButton = index;
-    game.engine->DrawQuad(hovered || lit ? game.buttonLitQuad : game.buttonQuad);
+    if (hovered && yieldToEarlier && game.menu.hoverButton != NoButton) hovered = false;
+    if (hovered) game.menu.hoverButton = index;
+    game.process.engine->DrawQuad(hovered || lit ? game.media.buttonLitQuad
+                                                 : game.media.buttonQuad);
 }
 
 void DrawCaption(float x, float y, const char* text) {
-    game.engine->PrintText(game.smallFont, 0xFFFFFFFF, x, y, "%s", text);
+    game.process.engine->PrintText(game.media.smallFont, 0xFFFFFFFF, x, y, "%s", text);
 }
 
 void DrawGemIcon(float x, float y) {
-    game.gemIconQuad.position = D3DXVECTOR3{x, y, 0};
-    game.engine->DrawQuad(game.gemIconQuad);
+    game.media.gemIconQuad.position = D3DXVECTOR3{x, y, 0};
+    game.process.engine->DrawQuad(game.media.gemIconQuad);
 }
 
 void DrawScreenText(const FontRecord& font, float x, float y, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    game.engine->PrintTextV(font, screenTextColour, x, y, format, args);
+    game.process.engine->PrintTextV(font, screenTextColour, x, y, format, args);
     va_end(args);
 }
 
@@ -75,11 +76,11 @@ static void DrawScreen(uint8_t screen) {
 }
 
 void DrawMenu() {
-    D3DEngine* engine = game.engine;
+    D3DEngine* engine = game.process.engine;
     if (!engine) return;
     engine->DisableLight(0);
     engine->DisableLight(1);
-    engine->BeginFrame(game.camera, game.screenWidth, game.screenHeight);
+    engine->BeginFrame(game.process.camera, game.options.screenWidth, game.options.screenHeight);
     // The world's fog range holds for the whole menu frame. Until worlds exist it is the range
     // of a background without a world, 8 to 28, which leaves the buttons at distance 5 clear.
     engine->SetRenderState(D3DRS_FOGSTART, FloatBits(noWorldFogStart));
@@ -93,8 +94,8 @@ void DrawMenu() {
     engine->SetRenderState(D3DRS_ZENABLE, 0);
     engine->SetRenderState(D3DRS_LIGHTING, 0);
     screenTextColour = MenuTextColour(worldDrawn, mapId);
-    game.hoverButton = NoButton;
-    DrawScreen(game.menuScreen);
+    game.menu.hoverButton = NoButton;
+    DrawScreen(game.menu.menuScreen);
     engine->SetRenderState(D3DRS_ZENABLE, 1);
     engine->SetRenderState(D3DRS_LIGHTING, 1);
     engine->EndFrame();

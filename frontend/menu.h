@@ -1,6 +1,6 @@
 // The front end: every menu is one screen of a single full-window menu, drawn in 3-D frame by
-// frame. The screen is game.menuScreen; the button under the cursor, found while drawing, is
-// game.hoverButton, and a click acts on it.
+// frame. The screen is game.menu.menuScreen; the button under the cursor, found while drawing, is
+// game.menu.hoverButton, and a click acts on it.
 #pragma once
 #include <cstdint>
 
@@ -10,6 +10,11 @@
 void DrawMenu();
 // A left click on a menu screen: carries out the command of the hovered button.
 void OnMenuClick();
+
+// "Upload!": sends game.play.scoreState.score for game.play.gameType under game.menu.userName
+// and stores the first reply byte in game.menu.uploadStatus. Any error leaves the status as it
+// was.
+void SubmitScore();
 
 // Headings and messages: white over the world whose map id is 1001, black over any other drawn
 // world, and white whenever no world is drawn behind the menu (black would vanish on black).

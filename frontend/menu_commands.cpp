@@ -1,22 +1,35 @@
 // The commands behind the menu buttons: a two-level dispatch on the screen and the hovered button.
+#include <cstring>
 #include <string>
 
 #include "audio/sound_requests.h"
 #include "frontend/menu.h"
 #include "game/board.h"
-#include "game/game_state.h"
-#include "online/score_service.h"
+#include "state/game_state.h"
+#include "online/score_client.h"
 #include "persist/options.h"
 #include "persist/score_table.h"
 #include "platform/win32.h"
 
+void SubmitScore() {
+    try {
+        std::string name(game.menu.userName,
+                         strnlen(game.menu.userName, sizeof game.menu.userName));
+        game.menu.uploadStatus = RequestScoreService(
+            SubmitScoreUrl(name, game.play.scoreState.score, game.play.gameType));
+    } catch (const ScoreServiceError&) {
+        // Nothing is shown and the status stays; the player may simply click again.
+    }
+}
+
 static void OpenPage(const std::string& url) {
-    ShellExecute(game.hWnd, "open", url.c_str()); // what the browser does is not ours to check
+    ShellExecute(game.process.hWnd, "open",
+                 url.c_str()); // what the browser does is not ours to check
 }
 
 static void ShowWithTable(int32_t type, uint8_t screen) {
     LoadScoreTable(ScoreFileFor(type));
-    game.menuScreen = screen;
+    game.menu.menuScreen = screen;
 }
 
 // The game type behind each introduction screen.
@@ -35,7 +48,7 @@ static void TitleClick(uint8_t button) {
     case 0: ShowWithTable(ClassicVuvo, IntroClassic); break;
     case 1: ShowWithTable(FreeVuvo, IntroFree); break;
     case 2: ShowWithTable(TimedVuvo, IntroTimed); break;
-    case 3: game.menuScreen = TitleMore; break;
+    case 3: game.menu.menuScreen = TitleMore; break;
     case 4: PostQuitMessage(0); break;
     default: break;
     }
@@ -45,9 +58,9 @@ static void TitleMoreClick(uint8_t button) {
     switch (button) {
     case 0: ShowWithTable(ShipVuvo, IntroShip); break;
     case 1: ShowWithTable(PuzzleVuvo, IntroPuzzle); break;
-    case 2: game.menuScreen = HelpAbout; break;
+    case 2: game.menu.menuScreen = HelpAbout; break;
     case 3: ShowWithTable(ClassicVuvo, HighScores); break;
-    case 4: game.menuScreen = Title; break;
+    case 4: game.menu.menuScreen = Title; break;
     default: break;
     }
 }
@@ -57,7 +70,7 @@ static void HighScoresClick(uint8_t button) {
     if (button < 5) {
         LoadScoreTable(ScoreFileFor(tabs[button]));
     } else if (button == 5) {
-        game.menuScreen = TitleMore;
+        game.menu.menuScreen = TitleMore;
     } else if (button == 6) {
         OpenPage(ScoreListPageUrl());
     }
@@ -67,43 +80,43 @@ static void OptionsClick(uint8_t button) {
     switch (button) {
     case 0:
         if (!SaveOptions()) MessageBox(nullptr, "Error saving options!", "Error", MB_OK);
-        game.menuScreen = HelpAbout;
+        game.menu.menuScreen = HelpAbout;
         break;
     case 1:
         // Reading the file back is what throws the unsaved changes away.
         if (!LoadOptions()) MessageBox(nullptr, "Error loading options!", "Error", MB_OK);
-        game.menuScreen = HelpAbout;
+        game.menu.menuScreen = HelpAbout;
         break;
-    case 2: game.particleLevel = 2000; break;
-    case 3: game.particleLevel = 1000; break;
-    case 4: game.particleLevel = 500; break;
-    case 5: game.renderBackground = 1; break;
-    case 6: game.renderBackground = 0; break;
+    case 2: game.options.particleLevel = 2000; break;
+    case 3: game.options.particleLevel = 1000; break;
+    case 4: game.options.particleLevel = 500; break;
+    case 5: game.options.renderBackground = 1; break;
+    case 6: game.options.renderBackground = 0; break;
     default: break;
     }
 }
 
 static void PauseClick(uint8_t button) {
     if (button == 0) {
-        game.menuScreen = None;
+        game.menu.menuScreen = None;
     } else if (button == 1) {
         // Abandoned: the game fields stay as they are until the next game starts.
-        game.menuScreen = Title;
-        if (game.gameType == ShipVuvo) StopSound(2, 100);
+        game.menu.menuScreen = Title;
+        if (game.play.gameType == ShipVuvo) StopSound(2, 100);
         // A fresh random world for the menu background is chosen here (ChooseRandomWorld).
     }
 }
 
 static void StoreHighScore() {
     // The initials go in as shown, a trailing "_" included while fewer than three were typed.
-    InsertScore(game.scoreInitials, game.scoreState.score);
-    SaveScoreTable(ScoreFileFor(game.gameType)); // a failed save has shown its box
-    game.menuScreen = UploadScore;
-    game.uploadStatus = 0;
+    InsertScore(game.menu.scoreInitials, game.play.scoreState.score);
+    SaveScoreTable(ScoreFileFor(game.play.gameType)); // a failed save has shown its box
+    game.menu.menuScreen = UploadScore;
+    game.menu.uploadStatus = 0;
 }
 
 static void UploadScoreClick(uint8_t button) {
-    bool uploaded = game.uploadStatus == '1';
+    bool uploaded = game.menu.uploadStatus == '1';
     switch (button) {
     case 0:
         if (uploaded)
@@ -111,7 +124,7 @@ static void UploadScoreClick(uint8_t button) {
         else
             SubmitScore(); // blocks inside the click; a failure leaves everything as it was
         break;
-    case 1: game.menuScreen = HighScores; break;
+    case 1: game.menu.menuScreen = HighScores; break;
     case 2:
         if (!uploaded) OpenPage(CreateUserPageUrl()); // no third button after a success
         break;
@@ -120,15 +133,15 @@ static void UploadScoreClick(uint8_t button) {
 }
 
 void OnMenuClick() {
-    uint8_t before = game.menuScreen;
-    uint8_t button = game.hoverButton;
+    uint8_t before = game.menu.menuScreen;
+    uint8_t button = game.menu.hoverButton;
     switch (before) {
     case Title: TitleClick(button); break;
     case TitleMore: TitleMoreClick(button); break;
     case HighScores: HighScoresClick(button); break;
     case HelpAbout:
-        if (button == 0) game.menuScreen = TitleMore;
-        if (button == 1) game.menuScreen = Options;
+        if (button == 0) game.menu.menuScreen = TitleMore;
+        if (button == 1) game.menu.menuScreen = Options;
         break;
     case Options: OptionsClick(button); break;
     case IntroClassic:
@@ -136,7 +149,7 @@ void OnMenuClick() {
     case IntroPuzzle:
     case IntroTimed:
     case IntroShip:
-        if (button == 0) game.menuScreen = Title;
+        if (button == 0) game.menu.menuScreen = Title;
         if (button == 1) StartGame(IntroGameType(before));
         break;
     case Pause: PauseClick(button); break;
@@ -146,10 +159,10 @@ void OnMenuClick() {
     case UploadScore: UploadScoreClick(button); break;
     default: break;
     }
-    if (game.menuScreen != before) {
+    if (game.menu.menuScreen != before) {
         PlaySound(MenuScreenSound, 1, 0, 0, 0, 0);
         // The hovered button belonged to the old screen: a second click that arrives before the
         // new screen is drawn must not act on it.
-        game.hoverButton = NoButton;
+        game.menu.hoverButton = NoButton;
     }
 }

@@ -1,6 +1,10 @@
 #include "frontend/screen_texts.h"
 
-#include "game/game_state.h"
+#include "online/score_protocol.h"
+
+#include "state/game_state.h"
+
+const char* const gameVersion = "1.00.01.06";
 
 const char* const makerNotice = "Made by the Vexalith team";
 
@@ -13,8 +17,6 @@ const char* const helpTexts[3] = {
     "When you left click a gem once, that gem and all gems touching it of the same color will\nbe "
     "selected.  Clicking the same gem again will destroy all of them in one shot!",
 };
-
-const char* const aboutFormat = "About:\nVexalith\nVersion: %s";
 
 const char* const creditsText =
     "Made by the Vexalith team.\n"
@@ -78,11 +80,12 @@ const IntroTexts* IntroTextsFor(int screen) {
 
 const char* UploadMessageFor(int uploadStatus) {
     switch (uploadStatus) {
-    case '0':
+    case ScoreReplyFailed:
         return "Unknown error, make sure you are connected to the Internet and have the "
                "latest\nversion of Vexalith";
-    case '1': return "Upload successful!";
-    case '2': return "Unknown user name, make sure you typed it in correctly or create a new one.";
+    case ScoreReplyStored: return "Upload successful!";
+    case ScoreReplyUnknownUser:
+        return "Unknown user name, make sure you typed it in correctly or create a new one.";
     default: return nullptr;
     }
 }

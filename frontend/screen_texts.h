@@ -1,12 +1,14 @@
 // What the screens say, apart from the button captions, which stand with their buttons.
 #pragma once
 
+// The game's version, under the title pages and in the about block and the trace.
+extern const char* const gameVersion;
+
 // Title pages: the line under the version.
 extern const char* const makerNotice;
 
 // HelpAbout: the three help paragraphs, the about block and the credits.
 extern const char* const helpTexts[3];
-extern const char* const aboutFormat; // takes the version
 extern const char* const creditsText;
 
 // An introduction screen's two texts, drawn together; null for a screen that is no introduction.

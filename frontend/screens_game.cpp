@@ -4,7 +4,7 @@
 
 #include "frontend/menu_draw.h"
 #include "frontend/screen_texts.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 void DrawPause() {
     DrawButton(0, -0.75f, 0.9f, TrianglePick);
@@ -20,30 +20,30 @@ template <size_t N> static std::string FieldText(const char (&field)[N]) {
 
 void DrawEnterInitials() {
     DrawButton(0, -0.85f, 0.65f, TrianglePick);
-    DrawScreenText(game.largeFont, 0.274f, 0.1f, "Congratulations, you got a high score (%i)!",
-                   game.scoreState.score);
-    DrawScreenText(game.largeFont, 0.321f, 0.174f, "Please enter your name: %s",
-                   FieldText(game.scoreInitials).c_str());
+    DrawScreenText(game.media.largeFont, 0.274f, 0.1f,
+                   "Congratulations, you got a high score (%i)!", game.play.scoreState.score);
+    DrawScreenText(game.media.largeFont, 0.321f, 0.174f, "Please enter your name: %s",
+                   FieldText(game.menu.scoreInitials).c_str());
     DrawCaption(0.4449f, 0.264f, "Continue");
 }
 
 void DrawUploadScore() {
     // After a successful upload the "Create new User Name" button is gone.
-    bool uploaded = game.uploadStatus == '1';
+    bool uploaded = game.menu.uploadStatus == '1';
     for (uint8_t i = 0; i < (uploaded ? 2 : 3); ++i)
         DrawButton(i, -2.59f, 0.65f - 0.45f * i, TrianglePick);
-    if (game.uploadStatus == 0)
-        DrawScreenText(game.largeFont, 0.04f, 0.1f,
+    if (game.menu.uploadStatus == 0)
+        DrawScreenText(game.media.largeFont, 0.04f, 0.1f,
                        "Would you like to upload your score (%i) to the Internet?",
-                       game.scoreState.score);
-    else if (const char* message = UploadMessageFor(game.uploadStatus))
-        DrawScreenText(game.largeFont, 0.04f, 0.1f, "%s", message);
+                       game.play.scoreState.score);
+    else if (const char* message = UploadMessageFor(game.menu.uploadStatus))
+        DrawScreenText(game.media.largeFont, 0.04f, 0.1f, "%s", message);
     if (uploaded) {
         DrawCaption(0.085f, 0.264f, "View Online Scores");
         DrawCaption(0.09f, 0.365f, "Back to the game!");
     } else {
-        DrawScreenText(game.largeFont, 0.04f, 0.174f, "User name: %s_",
-                       FieldText(game.userName).c_str());
+        DrawScreenText(game.media.largeFont, 0.04f, 0.174f, "User name: %s_",
+                       FieldText(game.menu.userName).c_str());
         DrawCaption(0.134f, 0.264f, "Upload!");
         DrawCaption(0.115f, 0.365f, "Don't upload");
         DrawCaption(0.072f, 0.469f, "Create new User Name");
@@ -73,11 +73,11 @@ void DrawHighScores() {
     // Entries without a name are left out of both columns, so names and scores stay in line.
     std::string names, scores;
     for (int i = 0; i < 10; ++i) {
-        std::string name = FieldText(game.scoreTable.initials[i]);
+        std::string name = FieldText(game.menu.scoreTable.initials[i]);
         if (name.empty()) continue;
         names += name + "\n\n";
-        scores += std::to_string(game.scoreTable.scores[i]) + "\n\n";
+        scores += std::to_string(game.menu.scoreTable.scores[i]) + "\n\n";
     }
-    DrawScreenText(game.largeFont, 0.369f, 0.025f, "%s", names.c_str());
-    DrawScreenText(game.largeFont, 0.57f, 0.025f, "%s", scores.c_str());
+    DrawScreenText(game.media.largeFont, 0.369f, 0.025f, "%s", names.c_str());
+    DrawScreenText(game.media.largeFont, 0.57f, 0.025f, "%s", scores.c_str());
 }

@@ -2,8 +2,7 @@
 // the options.
 #include "frontend/menu_draw.h"
 #include "frontend/screen_texts.h"
-#include "game/game_state.h"
-#include "shell/app.h"
+#include "state/game_state.h"
 
 struct Caption {
     float x, y;
@@ -28,8 +27,8 @@ void DrawTitle(bool morePage) {
         DrawGemIcon(-0.75f, 0.77f - 0.399f * i);
         DrawGemIcon(0.4549f, 0.77f - 0.399f * i);
     }
-    DrawScreenText(game.largeFont, 0.005f, 0.845f, "Vexalith");
-    DrawScreenText(game.smallFont, 0.005f, 0.88f, "v.%s\n%s", gameVersion, makerNotice);
+    DrawScreenText(game.media.largeFont, 0.005f, 0.845f, "Vexalith");
+    DrawScreenText(game.media.smallFont, 0.005f, 0.88f, "v.%s\n%s", gameVersion, makerNotice);
     for (uint8_t i = 0; i < 5; ++i)
         DrawButton(i, -0.75f, 0.9f - 0.4f * i, QuadPick);
     const Caption* captions = morePage ? titleMoreCaptions : titleCaptions;
@@ -47,9 +46,10 @@ void DrawHelpAbout() {
     DrawBottomButtons();
     DrawCaption(0.132f, 0.875f, "Back");
     DrawCaption(0.805f, 0.875f, "Options");
-    DrawScreenText(game.largeFont, 0, 0, "%s%s%s", helpTexts[0], helpTexts[1], helpTexts[2]);
-    DrawScreenText(game.largeFont, 0.005f, 0.434f, "About:\nVexalith\nVersion: %s", gameVersion);
-    DrawScreenText(game.smallFont, 0.005f, 0.53f, "%s", creditsText);
+    DrawScreenText(game.media.largeFont, 0, 0, "%s%s%s", helpTexts[0], helpTexts[1], helpTexts[2]);
+    DrawScreenText(game.media.largeFont, 0.005f, 0.434f, "About:\nVexalith\nVersion: %s",
+                   gameVersion);
+    DrawScreenText(game.media.smallFont, 0.005f, 0.53f, "%s", creditsText);
 }
 
 void DrawIntro(uint8_t screen) {
@@ -57,7 +57,7 @@ void DrawIntro(uint8_t screen) {
     DrawCaption(0.81f, 0.875f, "Play!");
     DrawCaption(0.132f, 0.875f, "Back");
     if (const IntroTexts* intro = IntroTextsFor(screen))
-        DrawScreenText(game.largeFont, 0, 0, "%s%s", intro->rules, intro->hint);
+        DrawScreenText(game.media.largeFont, 0, 0, "%s%s", intro->rules, intro->hint);
 }
 
 static const Caption optionCaptions[5] = {
@@ -74,14 +74,15 @@ void DrawOptions() {
     // The buttons of the current values stay lit, so the screen shows the settings.
     static const int32_t levels[3] = {2000, 1000, 500};
     for (uint8_t i = 0; i < 3; ++i)
-        DrawButton(2 + i, -2.64f, 1.45f - 0.4f * i, QuadPick, 0, game.particleLevel == levels[i]);
-    DrawButton(5, -2.64f, -0.15f, QuadPick, 0, game.renderBackground != 0);
-    DrawButton(6, -2.64f, -0.55f, QuadPick, 0, game.renderBackground == 0);
+        DrawButton(2 + i, -2.64f, 1.45f - 0.4f * i, QuadPick, 0,
+                   game.options.particleLevel == levels[i]);
+    DrawButton(5, -2.64f, -0.15f, QuadPick, 0, game.options.renderBackground != 0);
+    DrawButton(6, -2.64f, -0.55f, QuadPick, 0, game.options.renderBackground == 0);
 
     DrawCaption(0.135f, 0.875f, "Save");
     DrawCaption(0.805f, 0.875f, "Cancel");
-    DrawScreenText(game.largeFont, 0.085f, 0.025f, "Particle Level");
-    DrawScreenText(game.largeFont, 0.054f, 0.389f, "Render Background");
+    DrawScreenText(game.media.largeFont, 0.085f, 0.025f, "Particle Level");
+    DrawScreenText(game.media.largeFont, 0.054f, 0.389f, "Render Background");
     for (const Caption& c : optionCaptions)
         DrawCaption(c.x, c.y, c.text);
 }

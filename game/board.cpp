@@ -6,23 +6,24 @@
 
 GemColour CellColour(int x, int y, int z) {
     if (!IsOnBoard(x, y, z)) return GemEmpty;
-    return game.cellColour[CellIndex(x, y, z)];
+    return game.play.cellColour[CellIndex(x, y, z)];
 }
 
 uint8_t IsCellSelected(int x, int y, int z) {
     if (!IsOnBoard(x, y, z)) return 0;
-    return game.cellSelected[CellIndex(x, y, z)];
+    return game.play.cellSelected[CellIndex(x, y, z)];
 }
 
 void SelectCell(int x, int y, int z) {
-    if (IsOnBoard(x, y, z)) game.cellSelected[CellIndex(x, y, z)] = 1;
+    if (IsOnBoard(x, y, z)) game.play.cellSelected[CellIndex(x, y, z)] = 1;
 }
 
 void ResetSources() {
     for (int x = 0; x < BoardSize; ++x)
         for (int y = 0; y < BoardSize; ++y)
             for (int z = 0; z < BoardSize; ++z)
-                game.cellSource[CellIndex(x, y, z)] = CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
+                game.play.cellSource[CellIndex(x, y, z)] =
+                    CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
 }
 
 void DealBoard() {
@@ -30,30 +31,30 @@ void DealBoard() {
         for (int y = 0; y < BoardSize; ++y)
             for (int x = 0; x < BoardSize; ++x) {
                 int i = CellIndex(x, y, z);
-                game.cellColour[i] = (GemColour)(Random() % 4);
-                game.cellSelected[i] = 0;
-                game.cellDestroyed[i] = 0;
-                game.cellSource[i] = CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
+                game.play.cellColour[i] = (GemColour)(Random() % 4);
+                game.play.cellSelected[i] = 0;
+                game.play.cellDestroyed[i] = 0;
+                game.play.cellSource[i] = CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
             }
 }
 
 void StartGame(int32_t type) {
-    game.gameType = type;
-    if (type == PuzzleVuvo) game.puzzleColour = (uint8_t)(Random() % 4);
+    game.play.gameType = type;
+    if (type == PuzzleVuvo) game.play.puzzleColour = (uint8_t)(Random() % 4);
     if (type == ShipVuvo) {
-        game.powerUp = 0;
-        game.powerUpShots = 0;
+        game.play.powerUp = 0;
+        game.play.powerUpShots = 0;
         // The ship's own world ("demo_data\Worlds\Ship\Ship.VXW") is loaded here.
     }
     // Every other type gets a fresh random background world here.
 
     // The particle pool is emptied here; the reset also clears the ship's top score.
-    game.shipTopScore = 0;
+    game.play.shipTopScore = 0;
 
-    game.zoom = type == ShipVuvo ? 0.0f : 5.39f;
+    game.play.zoom = type == ShipVuvo ? 0.0f : 5.39f;
     ResetScore(type);
-    if (type == TimedVuvo) game.timedDeadline = timeGetTime() + 5000;
+    if (type == TimedVuvo) game.play.timedDeadline = timeGetTime() + 5000;
     DealBoard(); // Zozo Zara too, though it never shows the board
-    game.menuScreen = None;
-    D3DXMatrixIdentity(&game.boardMatrix);
+    game.menu.menuScreen = None;
+    D3DXMatrixIdentity(&game.play.boardMatrix);
 }

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 // Any coordinate outside 0..4, negative ones included, is off the board.
 inline bool IsOnBoard(int x, int y, int z) {

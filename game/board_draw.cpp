@@ -2,15 +2,15 @@
 
 #include "audio/sound_requests.h"
 #include "game/board.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/picking.h"
 
 MeshRecord* GemMesh(uint8_t colour) {
     switch (colour) {
-    case GemBlue: return &game.blueMesh;
-    case GemRed: return &game.redMesh;
-    case GemYellow: return &game.yellowMesh;
-    case GemGreen: return &game.greenMesh;
+    case GemBlue: return &game.media.blueMesh;
+    case GemRed: return &game.media.redMesh;
+    case GemYellow: return &game.media.yellowMesh;
+    case GemGreen: return &game.media.greenMesh;
     default: return nullptr;
     }
 }
@@ -30,7 +30,7 @@ static void SetGemHighlight(MeshRecord* mesh, bool lit) {
 }
 
 void DrawBoard() {
-    D3DEngine* engine = game.engine;
+    D3DEngine* engine = game.process.engine;
     float bestDistance = 5000.0f;
     int32_t candidate[3] = {-1, -1, -1};
     for (int z = 0; z < BoardSize; ++z) {
@@ -38,34 +38,34 @@ void DrawBoard() {
             for (int x = 0; x < BoardSize; ++x) {
                 int cell = 25 * x + 5 * y + z;
                 D3DXVECTOR3 p = CellWorldPosition(x, y, z);
-                if (game.cellDestroyed[cell] >= 1 && game.cellDestroyed[cell] <= 4) {
+                if (game.play.cellDestroyed[cell] >= 1 && game.play.cellDestroyed[cell] <= 4) {
                     // The burst of 20 debris particles of the gem's colour starts here at p once
                     // the particle system exists.
                     PlaySound(GemShatterSound, 1, 0, 0, 0, 0);
-                    game.cellDestroyed[cell] = 0;
+                    game.play.cellDestroyed[cell] = 0;
                 }
-                MeshRecord* mesh = GemMesh(game.cellColour[cell]);
+                MeshRecord* mesh = GemMesh(game.play.cellColour[cell]);
                 if (!mesh) continue;
 
                 // The gem slides from its source cell: one world unit per cell of difference.
-                const CellCoord& src = game.cellSource[cell];
-                float slide = game.collapseSlide;
+                const CellCoord& src = game.play.cellSource[cell];
+                float slide = game.play.collapseSlide;
                 mesh->position = D3DXVECTOR3{p.x - (src.x - x) * slide, p.y - (src.y - y) * slide,
                                              p.z - (src.z - z) * slide};
 
-                PickHit pick = PickMesh(*mesh, game.boardMatrix, game.zoom);
+                PickHit pick = PickMesh(*mesh, game.play.boardMatrix, game.play.zoom);
                 if (pick.hit && pick.distance < bestDistance) {
                     bestDistance = pick.distance;
                     candidate[0] = x, candidate[1] = y, candidate[2] = z;
                 }
 
-                bool hovered =
-                    game.hoverCell[0] == x && game.hoverCell[1] == y && game.hoverCell[2] == z;
-                SetGemHighlight(mesh, hovered || game.cellSelected[cell]);
-                engine->DrawMeshInBoard(*mesh, &game.boardMatrix, game.zoom);
+                bool hovered = game.input.hoverCell[0] == x && game.input.hoverCell[1] == y &&
+                               game.input.hoverCell[2] == z;
+                SetGemHighlight(mesh, hovered || game.play.cellSelected[cell]);
+                engine->DrawMeshInBoard(*mesh, &game.play.boardMatrix, game.play.zoom);
             }
         }
     }
     for (int i = 0; i < 3; ++i)
-        game.hoverCell[i] = candidate[i];
+        game.input.hoverCell[i] = candidate[i];
 }

@@ -16,11 +16,11 @@ static bool MoveGem(int x, int y, int z) {
         int to[3] = {x, y, z};
         to[axis] += step;
         int destination = CellIndex(to[0], to[1], to[2]);
-        if (game.cellColour[destination] != GemEmpty) continue;
+        if (game.play.cellColour[destination] != GemEmpty) continue;
         int source = CellIndex(x, y, z);
-        game.cellColour[destination] = game.cellColour[source];
-        game.cellSource[destination] = CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
-        game.cellColour[source] = GemEmpty;
+        game.play.cellColour[destination] = game.play.cellColour[source];
+        game.play.cellSource[destination] = CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
+        game.play.cellColour[source] = GemEmpty;
         return true;
     }
     return false;
@@ -31,13 +31,13 @@ static bool MoveFirstGem() {
     for (int z = 0; z < BoardSize; ++z)
         for (int y = 0; y < BoardSize; ++y)
             for (int x = 0; x < BoardSize; ++x)
-                if (game.cellColour[CellIndex(x, y, z)] != GemEmpty && MoveGem(x, y, z))
+                if (game.play.cellColour[CellIndex(x, y, z)] != GemEmpty && MoveGem(x, y, z))
                     return true;
     return false;
 }
 
 void CollapseBoard() {
-    game.collapseSlide = 1.0f;
+    game.play.collapseSlide = 1.0f;
     ResetSources();
     // Every move brings a gem one step nearer the centre, so this ends.
     while (MoveFirstGem()) {
@@ -45,24 +45,24 @@ void CollapseBoard() {
 }
 
 void AdvanceCollapse() {
-    if (game.collapseSlide <= 0) return;
+    if (game.play.collapseSlide <= 0) return;
     int32_t fps = MotionFramesPerSecond();
-    game.collapseSlide -= 0.85f / (float)fps;
-    if (game.collapseSlide < 0) game.collapseSlide = 0;
+    game.play.collapseSlide -= 0.85f / (float)fps;
+    if (game.play.collapseSlide < 0) game.play.collapseSlide = 0;
 }
 
 static bool BoardIsEmpty() {
     for (int i = 0; i < CellCount; ++i)
-        if (game.cellColour[i] != GemEmpty) return false;
+        if (game.play.cellColour[i] != GemEmpty) return false;
     return true;
 }
 
 bool IsGameOver() {
-    switch (game.gameType) {
+    switch (game.play.gameType) {
     case ClassicVuvo:
     case TimedVuvo: return BoardIsEmpty();
     // Several gems can get away in one frame, so the count may jump past 0.
-    case ShipVuvo: return game.scoreState.modeCounter <= 0;
+    case ShipVuvo: return game.play.scoreState.modeCounter <= 0;
     default: return false; // Free and Puzzle Vuvo have no end of their own
     }
 }

@@ -1,15 +1,15 @@
 #include "game/picking.h"
 
 #include "d3dutil/d3dx_intersect.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 void PickRay(D3DXVECTOR3* origin, D3DXVECTOR3* direction) {
     POINT cursor;
     GetCursorPos(&cursor);
-    ScreenToClient(game.hWnd, &cursor);
+    ScreenToClient(game.process.hWnd, &cursor);
 
     // The options' size, not the client area's, as the lens was built with it.
-    float width = (float)game.screenWidth, height = (float)game.screenHeight;
+    float width = (float)game.options.screenWidth, height = (float)game.options.screenHeight;
     D3DXMATRIX projection;
     D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, width / height, 1.0f, 100.0f);
     float cx = (float)cursor.x,
@@ -19,7 +19,7 @@ void PickRay(D3DXVECTOR3* origin, D3DXVECTOR3* direction) {
 
     const D3DXVECTOR3 up = {0, 1, 0};
     D3DXMATRIX view, inverse;
-    D3DXMatrixLookAtLH(&view, &game.camera.eye, &game.camera.lookAt, &up);
+    D3DXMatrixLookAtLH(&view, &game.process.camera.eye, &game.process.camera.lookAt, &up);
     D3DXMatrixInverse(&inverse, nullptr, &view);
     D3DXVECTOR3 d = {v.x * inverse.m[0][0] + v.y * inverse.m[1][0] + v.z * inverse.m[2][0],
                      v.x * inverse.m[0][1] + v.y * inverse.m[1][1] + v.z * inverse.m[2][1],

@@ -2,7 +2,7 @@
 // same ray from the cursor (10 pixels below its hot spot) through the game camera.
 #pragma once
 #include "d3dutil/d3dx_math.h"
-#include "game/triangle_record.h"
+#include "render/triangle_record.h"
 #include "render/drawable_records.h"
 
 struct PickHit {

@@ -1,25 +1,25 @@
 #include "game/score.h"
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 void ResetScore(int32_t type) {
-    game.scoreState = ScoreState{0, 0, 10, 500};
-    if (type == TimedVuvo) game.scoreState.modeCounter = 125;
+    game.play.scoreState = ScoreState{0, 0, 10, 500};
+    if (type == TimedVuvo) game.play.scoreState.modeCounter = 125;
 }
 
 void ScoreDestruction(int n) {
     if (n < 1) return;
-    ScoreState& s = game.scoreState;
+    ScoreState& s = game.play.scoreState;
     s.score += n * n / 2 + 1;
     // Tested once per destruction: passing two thresholds at once still earns a single turn.
-    if (game.gameType == FreeVuvo && s.score >= s.nextBonusScore) {
+    if (game.play.gameType == FreeVuvo && s.score >= s.nextBonusScore) {
         ++s.modeCounter;
         s.nextBonusScore += 500;
     }
 }
 
 void UpdateShownScore() {
-    ScoreState& s = game.scoreState;
+    ScoreState& s = game.play.scoreState;
     if (s.shownScore == s.score) return;
     // At least one point a frame plus a hundredth of the gap; a loss shows at once.
     int64_t shown = (int64_t)s.shownScore + 1 + ((int64_t)s.score - s.shownScore - 1) / 100;

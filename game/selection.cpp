@@ -5,7 +5,7 @@
 #include "game/score.h"
 
 void ClickBoard() {
-    const int32_t* c = game.hoverCell;
+    const int32_t* c = game.input.hoverCell;
     if (IsCellSelected(c[0], c[1], c[2]))
         DestroySelection();
     else
@@ -14,7 +14,7 @@ void ClickBoard() {
 
 void SelectGroup(int x, int y, int z) {
     for (int i = 0; i < CellCount; ++i)
-        game.cellSelected[i] = 0;
+        game.play.cellSelected[i] = 0;
     // A click can arrive before the next frame has picked again, so the cell under the cursor
     // may have been emptied by the last destruction: an empty cell is never selected.
     if (CellColour(x, y, z) == GemEmpty) return;
@@ -39,15 +39,16 @@ void FloodSelect(int x, int y, int z) {
 void DestroySelection() {
     int n = 0;
     for (int i = 0; i < CellCount; ++i) {
-        if (game.cellSelected[i] && game.cellColour[i] != GemEmpty) {
-            game.cellDestroyed[i] = (uint8_t)(game.cellColour[i] + 1);
-            game.cellColour[i] = GemEmpty;
+        if (game.play.cellSelected[i] && game.play.cellColour[i] != GemEmpty) {
+            game.play.cellDestroyed[i] = (uint8_t)(game.play.cellColour[i] + 1);
+            game.play.cellColour[i] = GemEmpty;
             ++n;
         }
-        game.cellSelected[i] = 0;
+        game.play.cellSelected[i] = 0;
     }
     if (n >= 1) {
-        if (game.gameType == FreeVuvo) --game.scoreState.modeCounter; // one turn per destruction
+        if (game.play.gameType == FreeVuvo)
+            --game.play.scoreState.modeCounter; // one turn per destruction
         ScoreDestruction(n);
     }
     CollapseBoard();

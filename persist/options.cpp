@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "platform/paths.h"
 
 static const char* const optionsFile = "demo_data\\Options.dat";
@@ -85,26 +85,29 @@ bool LoadOptionsFrom(const char* path) {
     FILE* f = fopen(path, "r");
     if (!f) return false;
     NumberReader in{f};
-    in.Read(&game.screenWidth);
-    in.Read(&game.screenHeight);
-    in.Read(&game.particleLevel);
+    in.Read(&game.options.screenWidth);
+    in.Read(&game.options.screenHeight);
+    in.Read(&game.options.particleLevel);
     int32_t flag = 0;
     in.Read(&flag);
-    game.optionFlag = flag != 0;
+    game.options.optionFlag = flag != 0;
     in.Read(&flag);
-    game.renderBackground = flag != 0;
+    game.options.renderBackground = flag != 0;
     fclose(f);
-    return game.screenWidth >= MinScreenSize && game.screenWidth <= MaxScreenSize &&
-           game.screenHeight >= MinScreenSize && game.screenHeight <= MaxScreenSize &&
-           game.particleLevel >= MinParticleLevel && game.particleLevel <= MaxParticleLevel;
+    return game.options.screenWidth >= MinScreenSize && game.options.screenWidth <= MaxScreenSize &&
+           game.options.screenHeight >= MinScreenSize &&
+           game.options.screenHeight <= MaxScreenSize &&
+           game.options.particleLevel >= MinParticleLevel &&
+           game.options.particleLevel <= MaxParticleLevel;
 }
 
 bool SaveOptionsTo(const char* path) {
     std::string temp = std::string(path) + ".tmp";
     FILE* f = fopen(temp.c_str(), "w");
     if (!f) return false;
-    fprintf(f, "%i\n%i\n%i\n%s\n%s\nEOF\n", game.screenWidth, game.screenHeight, game.particleLevel,
-            game.optionFlag ? "1" : "0", game.renderBackground ? "1" : "0");
+    fprintf(f, "%i\n%i\n%i\n%s\n%s\nEOF\n", game.options.screenWidth, game.options.screenHeight,
+            game.options.particleLevel, game.options.optionFlag ? "1" : "0",
+            game.options.renderBackground ? "1" : "0");
     bool ok = fflush(f) == 0 && fsync(fileno(f)) == 0;
     ok = fclose(f) == 0 && ok;
     if (!ok || rename(temp.c_str(), path) != 0) {

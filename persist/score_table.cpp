@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "platform/paths.h"
 #include "platform/win32.h"
 
@@ -23,7 +23,7 @@ const char* ScoreFileFor(int32_t gameType) {
 }
 
 void LoadScoreTable(const char* path) {
-    ScoreTable& table = game.scoreTable;
+    ScoreTable& table = game.menu.scoreTable;
     memset(&table, 0, sizeof table);
     FILE* f = path ? OpenGameFile(path, "rb") : nullptr;
     if (!f) return;
@@ -46,7 +46,7 @@ void LoadScoreTable(const char* path) {
 }
 
 static void TableBytes(uint8_t bytes[ScoreFileSize]) {
-    const ScoreTable& table = game.scoreTable;
+    const ScoreTable& table = game.menu.scoreTable;
     memcpy(bytes, table.initials, 40);
     for (int i = 0; i < ScoreEntries; ++i) {
         uint32_t v = (uint32_t)table.scores[i];
@@ -103,7 +103,7 @@ bool SaveScoreTable(const char* path) {
 
 int InsertScore(const char* initials, int32_t score) {
     if (!initials || strnlen(initials, 4) > 3) return -1;
-    ScoreTable& table = game.scoreTable;
+    ScoreTable& table = game.menu.scoreTable;
     int i = 0;
     while (i < ScoreEntries && table.scores[i] >= score)
         ++i; // ties go below
@@ -118,7 +118,7 @@ int InsertScore(const char* initials, int32_t score) {
 }
 
 bool Qualifies(int32_t score) {
-    for (int32_t s : game.scoreTable.scores)
+    for (int32_t s : game.menu.scoreTable.scores)
         if (score > s) return true;
     return false;
 }

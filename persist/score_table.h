@@ -1,6 +1,6 @@
 // The local high-score tables: ten entries per game type, best first, each file exactly the 80
 // bytes of the table (ten 4-byte name slots, then ten 32-bit little-endian scores). Only one table
-// is in memory, game.scoreTable: the one a menu loaded last.
+// is in memory, game.menu.scoreTable: the one a menu loaded last.
 #pragma once
 #include <cstdint>
 

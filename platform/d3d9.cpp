@@ -136,7 +136,7 @@ static void ApplyLightColours(const IDirect3DDevice9* d, DWORD i) {
         glLightf(gl, GL_CONSTANT_ATTENUATION, l.Attenuation0);
         glLightf(gl, GL_LINEAR_ATTENUATION, l.Attenuation1);
         glLightf(gl, GL_QUADRATIC_ATTENUATION, l.Attenuation2);
-        glLightf(gl, GL_SPOT_CUTOFF, l.Type == D3DLIGHT_SPOT ? l.Phi * 90.0f / D3DX_PI : 180);
+        glLightf(gl, GL_SPOT_CUTOFF, l.Type == D3DLIGHT_SPOT ? l.Phi * 90.0f / 3.141592654f : 180);
     }
 }
 
@@ -229,6 +229,13 @@ static void ApplyRenderState(IDirect3DDevice9* d, D3DRENDERSTATETYPE s) {
     }
 }
 
+static D3DMATRIX IdentityMatrix() {
+    D3DMATRIX m = {};
+    for (int i = 0; i < 4; ++i)
+        m.m[i][i] = 1;
+    return m;
+}
+
 static void ResetState(IDirect3DDevice9* d) {
     memset(d->renderState, 0, sizeof d->renderState);
     DWORD* rs = d->renderState;
@@ -252,15 +259,13 @@ static void ResetState(IDirect3DDevice9* d) {
     d->textureStageState[D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
     d->textureStageState[D3DTSS_ALPHAARG1] = D3DTA_TEXTURE;
     d->textureStageState[D3DTSS_ALPHAARG2] = D3DTA_CURRENT;
-    D3DXMatrixIdentity(&d->world);
-    D3DXMatrixIdentity(&d->view);
-    D3DXMatrixIdentity(&d->projection);
+    d->world = d->view = d->projection = IdentityMatrix();
     memset(&d->material, 0, sizeof d->material);
     memset(d->light, 0, sizeof d->light);
     for (auto& l : d->light) {
         l.Type = D3DLIGHT_DIRECTIONAL;
         l.Diffuse = D3DCOLORVALUE{1, 1, 1, 0};
-        l.Direction = D3DXVECTOR3{0, 0, 1};
+        l.Direction = D3DVECTOR{0, 0, 1};
     }
     memset(d->lightEnabled, 0, sizeof d->lightEnabled);
     d->texture = nullptr;
@@ -352,7 +357,7 @@ HRESULT IDirect3DDevice9::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATE
     return D3D_OK;
 }
 
-HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX* m) {
+HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m) {
     if (!m) return D3DERR_INVALIDCALL;
     switch (state) {
     case D3DTS_WORLD:
@@ -377,7 +382,7 @@ HRESULT IDirect3DDevice9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMA
     }
 }
 
-HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* m) {
+HRESULT IDirect3DDevice9::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* m) {
     if (!m) return D3DERR_INVALIDCALL;
     switch (state) {
     case D3DTS_WORLD: *m = world; return D3D_OK;

@@ -5,10 +5,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "d3dutil/d3dx_math.h"
 #include "platform/win32.h"
 
 typedef uint32_t D3DCOLOR;
+
+// The device's own geometry types; the helper library's vector and matrix build on them.
+struct D3DVECTOR {
+    float x, y, z;
+};
+// Row-major, row vectors: v' = v · M.
+struct D3DMATRIX {
+    float m[4][4];
+};
 
 enum : HRESULT {
     D3D_OK = 0,
@@ -135,7 +143,7 @@ enum D3DLIGHTTYPE { D3DLIGHT_POINT = 1, D3DLIGHT_SPOT = 2, D3DLIGHT_DIRECTIONAL 
 struct D3DLIGHT9 {
     D3DLIGHTTYPE Type;
     D3DCOLORVALUE Diffuse, Specular, Ambient;
-    D3DXVECTOR3 Position, Direction;
+    D3DVECTOR Position, Direction;
     float Range, Falloff, Attenuation0, Attenuation1, Attenuation2, Theta, Phi;
 };
 
@@ -202,7 +210,7 @@ struct IDirect3DDevice9 {
     // The readable copy of the device state.
     DWORD renderState[D3DRS_COUNT];
     DWORD textureStageState[D3DTSS_COUNT];
-    D3DXMATRIX world, view, projection;
+    D3DMATRIX world, view, projection;
     D3DMATERIAL9 material;
     D3DLIGHT9 light[8];
     BOOL lightEnabled[8];
@@ -216,8 +224,8 @@ struct IDirect3DDevice9 {
     HRESULT SetRenderState(D3DRENDERSTATETYPE state, DWORD value);
     HRESULT GetRenderState(D3DRENDERSTATETYPE state, DWORD* value);
     HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value);
-    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DXMATRIX* m);
-    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DXMATRIX* m);
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* m);
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* m);
     HRESULT SetMaterial(const D3DMATERIAL9* m);
     HRESULT SetLight(DWORD index, const D3DLIGHT9* l);
     HRESULT LightEnable(DWORD index, BOOL enable);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 
 D3DEngine::~D3DEngine() {
     Cleanup();
@@ -109,7 +109,8 @@ void D3DEngine::SetDirectionalLight(uint32_t index, float r, float g, float b, f
     light.Type = D3DLIGHT_DIRECTIONAL;
     light.Diffuse = D3DCOLORVALUE{r, g, b, 0};
     D3DXVECTOR3 dir = {x, y, z};
-    D3DXVec3Normalize(&light.Direction, &dir);
+    D3DXVec3Normalize(&dir, &dir);
+    light.Direction = dir;
     light.Range = 1000.0f;
     g_pd3dDevice->SetLight(index, &light);
     g_pd3dDevice->LightEnable(index, 1);

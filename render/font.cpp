@@ -5,7 +5,7 @@
 
 #include "d3dutil/d3dx_font.h"
 #include "render/d3d_engine.h"
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 
 FontRecord D3DEngine::D3D_LoadFont(int32_t height, int32_t weight, int32_t screenWidth,
                                    int32_t screenHeight, const char* faceName) {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "render/d3d_engine.h"
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 
 // Texture names are built in a buffer of this size; longer ones are skipped.
 static const size_t maxTextureName = 256;

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "render/d3d_engine.h"
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 
 // More vertices than any picture needs; it keeps the byte size of a buffer far from wrapping.
 static const int32_t maxQuadVertices = 1 << 16;

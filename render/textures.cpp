@@ -1,6 +1,6 @@
 #include "d3dutil/d3dx_texture.h"
 #include "render/d3d_engine.h"
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 
 IDirect3DTexture9* D3DEngine::LoadTexture(const char* fileName) {
     DebugLog().Write("    --> LoadTexture(%s)\n", fileName ? fileName : "");

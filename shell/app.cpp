@@ -1,18 +1,17 @@
 #include "shell/app.h"
 
+#include "frontend/screen_texts.h"
 #include "game/board.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/random.h"
 #include "game/score.h"
 #include "persist/options.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 #include "shell/run_frame.h"
 #include "shell/startup_resources.h"
 #include "shell/wnd_proc.h"
-
-const char* const gameVersion = "1.00.01.06";
 
 void RegisterWindowClass(HINSTANCE instance) {
     WNDCLASSEX wc = {};
@@ -21,18 +20,18 @@ void RegisterWindowClass(HINSTANCE instance) {
     wc.hInstance = instance;
     wc.hIcon = IDI_VEXLO;
     wc.hIconSm = IDI_VEXLO;
-    wc.lpszClassName = game.className;
+    wc.lpszClassName = game.process.className;
     RegisterClassEx(&wc);
 }
 
 int InitGame(HINSTANCE instance, int showCommand) {
     // 1-3: the window.
-    game.hInstance = instance;
-    game.hWnd = CreateWindow(game.className, "Vexalith", CW_USEDEFAULT, 0, game.screenWidth,
-                             game.screenHeight, instance);
-    if (!game.hWnd) return 0;
-    ShowWindow(game.hWnd, showCommand);
-    UpdateWindow(game.hWnd);
+    game.process.hInstance = instance;
+    game.process.hWnd = CreateWindow(game.process.className, "Vexalith", CW_USEDEFAULT, 0,
+                                     game.options.screenWidth, game.options.screenHeight, instance);
+    if (!game.process.hWnd) return 0;
+    ShowWindow(game.process.hWnd, showCommand);
+    UpdateWindow(game.process.hWnd);
 
     // 4-5: the trace.
     if (!StartDebugLog()) {
@@ -43,26 +42,26 @@ int InitGame(HINSTANCE instance, int showCommand) {
     DebugLog().Write("New D3DEngine\n");
 
     // 6-8: the engine and its device.
-    game.engine = new D3DEngine();
-    if (!game.engine->InitD3D(game.hWnd)) {
-        game.engine->Cleanup();
-        delete game.engine;
-        game.engine = nullptr;
+    game.process.engine = new D3DEngine();
+    if (!game.process.engine->InitD3D(game.process.hWnd)) {
+        game.process.engine->Cleanup();
+        delete game.process.engine;
+        game.process.engine = nullptr;
         MessageBox(nullptr, "Error 0x01: Unable to init DirectX", "Error", MB_OK);
         PostQuitMessage(0);
         return 0;
     }
-    game.engine->SetMaterialColour(1, 1, 1, 1);
+    game.process.engine->SetMaterialColour(1, 1, 1, 1);
 
     // 9-10
-    game.camera = Camera{{0, 0, -5}, {0, 0, 0}};
-    game.hoverCell[0] = game.hoverCell[1] = game.hoverCell[2] = -1;
+    game.process.camera = Camera{{0, 0, -5}, {0, 0, 0}};
+    game.input.hoverCell[0] = game.input.hoverCell[1] = game.input.hoverCell[2] = -1;
 
     // 11: fonts. "Arial" is drawn with the installed Liberation Sans, which has its metrics.
-    game.smallFont =
-        game.engine->D3D_LoadFont(15, 600, game.screenWidth, game.screenHeight, "Arial");
-    game.largeFont =
-        game.engine->D3D_LoadFont(20, 600, game.screenWidth, game.screenHeight, "Arial");
+    game.media.smallFont = game.process.engine->D3D_LoadFont(15, 600, game.options.screenWidth,
+                                                             game.options.screenHeight, "Arial");
+    game.media.largeFont = game.process.engine->D3D_LoadFont(20, 600, game.options.screenWidth,
+                                                             game.options.screenHeight, "Arial");
 
     // 12: gem meshes.
     LoadGemMeshes();
@@ -79,17 +78,17 @@ int InitGame(HINSTANCE instance, int showCommand) {
     CreateQuads();
 
     // 18: the score state.
-    ResetScore(game.gameType);
+    ResetScore(game.play.gameType);
     // 19: the title screen and the upload fields.
-    game.menuScreen = Title;
-    game.uploadStatus = 0;
-    game.userName[0] = 0;
-    game.userNameLength = 0;
+    game.menu.menuScreen = Title;
+    game.menu.uploadStatus = 0;
+    game.menu.userName[0] = 0;
+    game.menu.userNameLength = 0;
 
     // 20: fog.
-    game.engine->SetRenderState(D3DRS_FOGENABLE, 1);
-    game.engine->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
-    game.engine->SetRenderState(D3DRS_FOGCOLOR, 0x007FFFFF);
+    game.process.engine->SetRenderState(D3DRS_FOGENABLE, 1);
+    game.process.engine->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+    game.process.engine->SetRenderState(D3DRS_FOGCOLOR, 0x007FFFFF);
 
     // 21: sound.
     return 1;
@@ -122,24 +121,24 @@ int RunMainLoop() {
 void ShutdownGame() {
     // 1: sound.
     // 2: fonts.
-    game.smallFont = D3D_DestroyFont(game.smallFont);
-    game.largeFont = D3D_DestroyFont(game.largeFont);
+    game.media.smallFont = D3D_DestroyFont(game.media.smallFont);
+    game.media.largeFont = D3D_DestroyFont(game.media.largeFont);
     // 3: gem meshes.
-    if (game.engine) DeleteGemMeshes();
+    if (game.process.engine) DeleteGemMeshes();
     // 4: the world.
     // 5: the quads.
-    if (game.engine) DeleteQuads();
+    if (game.process.engine) DeleteQuads();
     // 6: the particle pool.
     // 7: the engine, last.
-    if (game.engine) {
-        game.engine->Cleanup();
-        delete game.engine;
-        game.engine = nullptr;
+    if (game.process.engine) {
+        game.process.engine->Cleanup();
+        delete game.process.engine;
+        game.process.engine = nullptr;
     }
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE, const char*, int showCommand) {
-    LoadString(instance, IDC_VEXLO, game.className, sizeof game.className);
+    LoadString(instance, IDC_VEXLO, game.process.className, sizeof game.process.className);
     RegisterWindowClass(instance);
     if (!LoadOptions()) {
         MessageBox(nullptr, "Error loading options.dat file!", "ERROR", MB_OK);

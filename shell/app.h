@@ -11,5 +11,3 @@ bool MainLoopTurn(int* exitCode);
 // Runs until WM_QUIT; returns its exit code.
 int RunMainLoop();
 void ShutdownGame();
-
-extern const char* const gameVersion;

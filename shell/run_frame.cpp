@@ -1,72 +1,17 @@
+// The frame driver of the idle loop: a menu screen draws the whole frame, otherwise the running
+// game does. Depends on the front end and the game frame.
 #include "shell/run_frame.h"
 
-#include <cmath>
-
 #include "frontend/menu.h"
-#include "game/board_draw.h"
-#include "game/collapse.h"
-#include "game/game_state.h"
-#include "game/hud.h"
-#include "game/score.h"
-#include "persist/score_table.h"
-#include "platform/clock.h"
-
-// The end of a board game: the menus take over. True when nothing more is drawn this turn.
-static bool EndGame() {
-    // The particles are reset and a new background world is chosen here once those exist.
-    if (Qualifies(game.scoreState.score)) {
-        game.scoreInitials[0] = '_';
-        game.scoreInitials[1] = 0;
-        game.scoreInitialsLength = 0;
-        game.menuScreen = EnterInitials;
-        return true;
-    }
-    // This last frame is still drawn, so the final bursts play once.
-    game.menuScreen = UploadScore;
-    game.uploadStatus = 0;
-    return false;
-}
+#include "game/frame.h"
+#include "state/game_state.h"
 
 void RunFrame() {
-    D3DEngine* engine = game.engine;
-    if (!engine) return;
-    if (game.gameType == ShipVuvo) game.zoom = 0;
-    if (game.menuScreen != None) {
+    if (!game.process.engine) return;
+    if (game.play.gameType == ShipVuvo) game.play.zoom = 0;
+    if (game.menu.menuScreen != None) {
         DrawMenu(); // the menu screen draws the whole frame itself
         return;
     }
-    if (IsGameOver() && EndGame()) return;
-
-    UpdateShownScore();
-    AdvanceCollapse();
-    engine->BeginFrame(game.camera, game.screenWidth, game.screenHeight);
-    // Fog range of the world (its start and end) goes here with the worlds.
-    engine->SetRenderState(D3DRS_AMBIENT, 0x007F7F7F);
-    if (game.gameType != ShipVuvo) {
-        engine->DisableLight(0);
-        engine->DisableLight(1);
-    }
-    // The background world is drawn here, at (0, -3.89, 0), when renderBackground is set or in
-    // Zozo Zara.
-
-    engine->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
-    engine->SetRenderState(D3DRS_FOGSTART, FloatBits(9.0f));
-    engine->SetRenderState(D3DRS_FOGEND, FloatBits(19.0f));
-    engine->SetDirectionalLight(0, 1, 1, 1, 0, 1, 0);
-    engine->SetDirectionalLight(1, 1, 1, 1, 1, 0, 0);
-    engine->SetDirectionalLight(2, 1, 1, 1, -1, 0, 0);
-
-    if (game.gameType == ShipVuvo) {
-        // The light circles the scene about every 7.2 s.
-        float s = std::sin((float)timeGetTime() / 1150.0f);
-        float c = std::cos((float)timeGetTime() / 1150.0f);
-        engine->SetDirectionalLight(1, 1, 1, 1, c, s, 0);
-        engine->SetRenderState(D3DRS_FOGENABLE, 0);
-        game.hoverCell[0] = game.hoverCell[1] = game.hoverCell[2] = -1;
-    } else {
-        DrawBoard();
-    }
-    // Everything that flies moves and is drawn here with the particle system.
-    DrawHud();
-    engine->EndFrame();
+    RunGameFrame();
 }

@@ -1,7 +1,7 @@
 #include "shell/wnd_proc.h"
 
 #include "frontend/menu.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/selection.h"
 #include "platform/resources.h"
 
@@ -11,7 +11,7 @@ char KeyToChar(WPARAM key) {
     unsigned code = key & 0xFF;
     if (code == VK_OEM_PERIOD || code == VK_DECIMAL) return '.';
     if (code >= VK_NUMPAD0 && code <= VK_NUMPAD9) return (char)('0' + code - VK_NUMPAD0);
-    if (code >= 'A' && code <= 'Z' && !game.shiftDown) code += 'a' - 'A';
+    if (code >= 'A' && code <= 'Z' && !game.input.shiftDown) code += 'a' - 'A';
     // Keypad operators and F1-F11 sit on the codes of 'j'..'z' and type those letters.
     bool typed = code == VK_BACK || code == ' ' || (code >= '0' && code <= '9') ||
                  (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
@@ -20,8 +20,8 @@ char KeyToChar(WPARAM key) {
 
 // The high-score initials: up to three characters, shown with a "_" cursor until full.
 static void TypeInitial(WPARAM key) {
-    char* text = game.scoreInitials;
-    int length = game.scoreInitialsLength;
+    char* text = game.menu.scoreInitials;
+    int length = game.menu.scoreInitialsLength;
     if (length < 0) length = 0;
     if (length >= 3 && key != VK_BACK) return;
     char ch = KeyToChar(key);
@@ -40,13 +40,13 @@ static void TypeInitial(WPARAM key) {
             text[length + 1] = 0;
         }
     }
-    game.scoreInitialsLength = (int8_t)length;
+    game.menu.scoreInitialsLength = (int8_t)length;
 }
 
 // The online user name: digits and letters of the main block only, up to 20.
 static void TypeUserName(WPARAM key) {
-    char* text = game.userName;
-    int length = game.userNameLength;
+    char* text = game.menu.userName;
+    int length = game.menu.userNameLength;
     if (length < 0) length = 0;
     if (length >= 20 && key != VK_BACK) return;
     bool accepted = key == VK_BACK || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
@@ -60,29 +60,29 @@ static void TypeUserName(WPARAM key) {
         text[length++] = ch;
         text[length] = 0;
     }
-    game.userNameLength = (int8_t)length;
+    game.menu.userNameLength = (int8_t)length;
 }
 
 static void KeyDown(WPARAM key) {
-    if (key == VK_SHIFT) game.shiftDown = 1;
-    if (game.menuScreen == EnterInitials) return TypeInitial(key);
-    if (game.menuScreen == UploadScore) return TypeUserName(key);
+    if (key == VK_SHIFT) game.input.shiftDown = 1;
+    if (game.menu.menuScreen == EnterInitials) return TypeInitial(key);
+    if (game.menu.menuScreen == UploadScore) return TypeUserName(key);
     switch (key) {
     case VK_ESCAPE:
-        if (game.menuScreen == None) {
-            game.menuScreen = Pause;
-            game.hoverButton = NoButton; // nothing is hovered until the pause screen is drawn
+        if (game.menu.menuScreen == None) {
+            game.menu.menuScreen = Pause;
+            game.menu.hoverButton = NoButton; // nothing is hovered until the pause screen is drawn
         }
         break;
-    case VK_ADD: game.zoom -= zoomStep; break;
-    case VK_SUBTRACT: game.zoom += zoomStep; break;
+    case VK_ADD: game.play.zoom -= zoomStep; break;
+    case VK_SUBTRACT: game.play.zoom += zoomStep; break;
     default: break;
     }
 }
 
 static void LeftButtonDown() {
-    if (game.menuScreen < 128) return OnMenuClick();
-    if (game.gameType == ShipVuvo) {
+    if (game.menu.menuScreen < 128) return OnMenuClick();
+    if (game.play.gameType == ShipVuvo) {
         // Zozo Zara fires the cannon here (FireCannon).
         return;
     }
@@ -91,10 +91,10 @@ static void LeftButtonDown() {
 
 static void RightButtonDown(HWND hwnd) {
     SetCapture(hwnd);
-    if (game.gameType == ShipVuvo) {
+    if (game.play.gameType == ShipVuvo) {
         // Zozo Zara fires the armed power-up here (FirePowerUp), on menus too.
     }
-    game.dragging = 1;
+    game.input.dragging = 1;
 }
 
 LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -103,11 +103,13 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: return 0; // all drawing is done by the frame
     case WM_KEYDOWN: KeyDown(wParam); return 0;
     case WM_KEYUP:
-        if (wParam == VK_SHIFT) game.shiftDown = 0;
+        if (wParam == VK_SHIFT) game.input.shiftDown = 0;
         return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDM_ABOUT: DialogBox(game.hInstance, IDD_ABOUTBOX, hwnd, AboutDlgProc); return 0;
+        case IDM_ABOUT:
+            DialogBox(game.process.hInstance, IDD_ABOUTBOX, hwnd, AboutDlgProc);
+            return 0;
         case IDM_EXIT: DestroyWindow(hwnd); return 0;
         default: return DefWindowProc(hwnd, message, wParam, lParam);
         }
@@ -115,14 +117,14 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN: RightButtonDown(hwnd); return 0;
     case WM_RBUTTONUP:
         ReleaseCapture();
-        game.dragging = 0;
+        game.input.dragging = 0;
         return 0;
     case WM_MOUSEWHEEL:
         // One step per message, whatever the size of the turn; forward brings the board nearer.
         if (HIWORD(wParam) <= 0x7D00)
-            game.zoom -= zoomStep;
+            game.play.zoom -= zoomStep;
         else
-            game.zoom += zoomStep;
+            game.play.zoom += zoomStep;
         return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -142,22 +144,22 @@ INT_PTR AboutDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 void UpdateBoardRotation() {
-    if (!game.dragging) {
-        GetCursorPos(&game.lastCursor);
+    if (!game.input.dragging) {
+        GetCursorPos(&game.input.lastCursor);
         return;
     }
-    if (game.gameType == ShipVuvo) {
-        game.zoom = 0; // the board does not turn in Zozo Zara
+    if (game.play.gameType == ShipVuvo) {
+        game.play.zoom = 0; // the board does not turn in Zozo Zara
         return;
     }
     POINT cursor;
     GetCursorPos(&cursor);
-    int dx = cursor.x - game.lastCursor.x, dy = cursor.y - game.lastCursor.y;
-    game.lastCursor = cursor;
+    int dx = cursor.x - game.input.lastCursor.x, dy = cursor.y - game.input.lastCursor.y;
+    game.input.lastCursor = cursor;
     // Multiplying on the right turns the cube about the view's fixed axes, not its own.
     D3DXMATRIX turn;
-    D3DXMatrixRotationY(&turn, -(float)dx * game.rotationPerPixel);
-    D3DXMatrixMultiply(&game.boardMatrix, &game.boardMatrix, &turn);
-    D3DXMatrixRotationX(&turn, -(float)dy * game.rotationPerPixel);
-    D3DXMatrixMultiply(&game.boardMatrix, &game.boardMatrix, &turn);
+    D3DXMatrixRotationY(&turn, -(float)dx * game.input.rotationPerPixel);
+    D3DXMatrixMultiply(&game.play.boardMatrix, &game.play.boardMatrix, &turn);
+    D3DXMatrixRotationX(&turn, -(float)dy * game.input.rotationPerPixel);
+    D3DXMatrixMultiply(&game.play.boardMatrix, &game.play.boardMatrix, &turn);
 }

@@ -89,7 +89,7 @@ uint32_t GlWindow::Pixel(int x, int y) const {
     return p;
 }
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "persist/options.h"
 #include "platform/resources.h"
 #include "shell/app.h"
@@ -99,15 +99,15 @@ RunningGame::RunningGame(const char* name) : dir(name) {
     fs::create_directories("data/Scores");
     game = GameState{};
     SetTestCursor(true, -100, -100);
-    LoadString(nullptr, IDC_VEXLO, game.className, sizeof game.className);
+    LoadString(nullptr, IDC_VEXLO, game.process.className, sizeof game.process.className);
     RegisterWindowClass(nullptr);
     started = LoadOptions() && InitGame(nullptr, SW_SHOWDEFAULT) == 1;
-    if (started) game.engine->g_pd3dDevice->keepPresentedFrame = true;
+    if (started) game.process.engine->g_pd3dDevice->keepPresentedFrame = true;
 }
 
 RunningGame::~RunningGame() {
     if (started) ShutdownGame();
-    if (game.hWnd) DestroyWindow(game.hWnd);
+    if (game.process.hWnd) DestroyWindow(game.process.hWnd);
     ResetMessageQueue();
     SetTestCursor(false);
     game = GameState{};
@@ -115,7 +115,7 @@ RunningGame::~RunningGame() {
 
 uint32_t RunningGame::Pixel(int x, int y) const {
     if (!started) return 0;
-    const IDirect3DDevice9* d = game.engine->g_pd3dDevice;
+    const IDirect3DDevice9* d = game.process.engine->g_pd3dDevice;
     if (x < 0 || y < 0 || x >= d->backBufferWidth || y >= d->backBufferHeight ||
         d->presentedFrame.empty())
         return 0;
@@ -136,7 +136,7 @@ static bool WritePng(const char* name, const uint32_t* argb, int w, int h) {
 
 bool RunningGame::Screenshot(const char* name) const {
     if (!started) return false;
-    const IDirect3DDevice9* d = game.engine->g_pd3dDevice;
+    const IDirect3DDevice9* d = game.process.engine->g_pd3dDevice;
     if (d->presentedFrame.empty()) return false;
     return WritePng(name, d->presentedFrame.data(), d->backBufferWidth, d->backBufferHeight);
 }

@@ -7,7 +7,7 @@
 #include "audio/sound_requests.h"
 #include "game/board.h"
 #include "game/board_draw.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/picking.h"
 #include "game/selection.h"
 #include "platform/clock.h"
@@ -19,18 +19,18 @@ namespace {
 
 // Where a point of the board lands on the screen, through the game camera and the options' lens.
 POINT ScreenOf(D3DXVECTOR3 p) {
-    D3DXMATRIX board = game.boardMatrix, push, view, proj, all;
-    D3DXMatrixMultiply(&all, &board, D3DXMatrixTranslation(&push, 0, 0, game.zoom));
+    D3DXMATRIX board = game.play.boardMatrix, push, view, proj, all;
+    D3DXMatrixMultiply(&all, &board, D3DXMatrixTranslation(&push, 0, 0, game.play.zoom));
     const D3DXVECTOR3 up = {0, 1, 0};
-    D3DXMatrixLookAtLH(&view, &game.camera.eye, &game.camera.lookAt, &up);
-    D3DXMatrixPerspectiveFovLH(&proj, D3DX_PI / 4, (float)game.screenWidth / game.screenHeight, 1,
-                               100);
+    D3DXMatrixLookAtLH(&view, &game.process.camera.eye, &game.process.camera.lookAt, &up);
+    D3DXMatrixPerspectiveFovLH(&proj, D3DX_PI / 4,
+                               (float)game.options.screenWidth / game.options.screenHeight, 1, 100);
     D3DXMatrixMultiply(&all, &all, &view);
     D3DXMatrixMultiply(&all, &all, &proj);
     D3DXVECTOR3 s;
     D3DXVec3TransformCoord(&s, &p, &all);
-    return POINT{(int)((s.x + 1) * 0.5f * game.screenWidth),
-                 (int)((1 - s.y) * 0.5f * game.screenHeight)};
+    return POINT{(int)((s.x + 1) * 0.5f * game.options.screenWidth),
+                 (int)((1 - s.y) * 0.5f * game.options.screenHeight)};
 }
 
 // Puts the pick point (10 pixels below the cursor) on a cell's centre.
@@ -40,14 +40,14 @@ void AimAt(int x, int y, int z) {
 }
 
 void ExpectHover(int x, int y, int z) {
-    EXPECT_EQ(game.hoverCell[0], x);
-    EXPECT_EQ(game.hoverCell[1], y);
-    EXPECT_EQ(game.hoverCell[2], z);
+    EXPECT_EQ(game.input.hoverCell[0], x);
+    EXPECT_EQ(game.input.hoverCell[1], y);
+    EXPECT_EQ(game.input.hoverCell[2], z);
 }
 
 void EmptyBoard() {
     for (int i = 0; i < CellCount; ++i)
-        game.cellColour[i] = GemEmpty;
+        game.play.cellColour[i] = GemEmpty;
     ResetSources();
 }
 
@@ -65,7 +65,7 @@ void Turns(int frames) {
 }
 
 void Click() {
-    PostMessage(game.hWnd, WM_LBUTTONDOWN, 0, 0);
+    PostMessage(game.process.hWnd, WM_LBUTTONDOWN, 0, 0);
 }
 
 struct FakeClock {
@@ -94,7 +94,7 @@ TEST(BoardFrame, TheGemUnderThePickPointIsHovered) {
     ExpectHover(2, 2, 4);
 
     // Along the same ray the next gem back is found once the front one is gone.
-    game.cellColour[CellIndex(2, 2, 4)] = GemEmpty;
+    game.play.cellColour[CellIndex(2, 2, 4)] = GemEmpty;
     RunFrame();
     ExpectHover(2, 2, 3);
 
@@ -112,8 +112,8 @@ TEST(BoardFrame, TheRayUsesTheOptionsSizeNotTheClientArea) {
     ASSERT_TRUE(g.started);
     StartGame(ClassicVuvo);
     // The same aspect, a different size than the 800 × 600 window: the lens and the ray follow it.
-    game.screenWidth = 1000;
-    game.screenHeight = 750;
+    game.options.screenWidth = 1000;
+    game.options.screenHeight = 750;
     AimAt(4, 2, 4);
     RunFrame();
     ExpectHover(4, 2, 4);
@@ -126,8 +126,8 @@ TEST(BoardFrame, ASmallGameSelectDestroySlideScore) {
     StartGame(ClassicVuvo);
     EmptyBoard();
     for (int x = 1; x <= 3; ++x)
-        game.cellColour[CellIndex(x, 2, 4)] = GemBlue;
-    game.cellColour[CellIndex(2, 2, 0)] = GemRed;
+        game.play.cellColour[CellIndex(x, 2, 4)] = GemBlue;
+    game.play.cellColour[CellIndex(2, 2, 0)] = GemRed;
 
     AimAt(3, 2, 4);
     Turns(1);
@@ -141,18 +141,18 @@ TEST(BoardFrame, ASmallGameSelectDestroySlideScore) {
     Turns(1);
     Click();
     Turns(1);
-    EXPECT_EQ(game.scoreState.score, 5);
+    EXPECT_EQ(game.play.scoreState.score, 5);
     for (int x = 1; x <= 3; ++x)
         EXPECT_EQ(CellColour(x, 2, 4), GemEmpty) << x;
     // The red gem walked to the centre and is seen sliding over its last step.
     EXPECT_EQ(CellColour(2, 2, 2), GemRed);
-    EXPECT_EQ(game.cellSource[CellIndex(2, 2, 2)].z, 1);
-    EXPECT_GT(game.collapseSlide, 0.0f);
+    EXPECT_EQ(game.play.cellSource[CellIndex(2, 2, 2)].z, 1);
+    EXPECT_GT(game.play.collapseSlide, 0.0f);
 
     Turns(120); // about two seconds
-    EXPECT_EQ(game.collapseSlide, 0.0f);
-    EXPECT_EQ(game.scoreState.shownScore, 5);
-    EXPECT_EQ(game.menuScreen, None);
+    EXPECT_EQ(game.play.collapseSlide, 0.0f);
+    EXPECT_EQ(game.play.scoreState.shownScore, 5);
+    EXPECT_EQ(game.menu.menuScreen, None);
 }
 
 // The last gems go: a score that beats a table entry asks for initials at once, drawing nothing.
@@ -161,19 +161,19 @@ TEST(BoardFrame, EndOfGameWithAQualifyingScoreOpensTheInitials) {
     ASSERT_TRUE(g.started);
     StartGame(ClassicVuvo);
     EmptyBoard();
-    game.cellColour[CellIndex(2, 2, 4)] = GemGreen;
+    game.play.cellColour[CellIndex(2, 2, 4)] = GemGreen;
     for (int i = 0; i < 10; ++i)
-        game.scoreTable.scores[i] = 0;
+        game.menu.scoreTable.scores[i] = 0;
     SelectGroup(2, 2, 4);
     DestroySelection();
-    IDirect3DDevice9* d = game.engine->g_pd3dDevice;
+    IDirect3DDevice9* d = game.process.engine->g_pd3dDevice;
     d->presentedFrame.clear();
     RunFrame();
-    EXPECT_EQ(game.menuScreen, EnterInitials);
-    EXPECT_STREQ(game.scoreInitials, "_");
-    EXPECT_EQ(game.scoreInitialsLength, 0);
-    EXPECT_TRUE(d->presentedFrame.empty());                          // nothing presented this turn
-    EXPECT_EQ(game.cellDestroyed[CellIndex(2, 2, 4)], GemGreen + 1); // its burst never played
+    EXPECT_EQ(game.menu.menuScreen, EnterInitials);
+    EXPECT_STREQ(game.menu.scoreInitials, "_");
+    EXPECT_EQ(game.menu.scoreInitialsLength, 0);
+    EXPECT_TRUE(d->presentedFrame.empty()); // nothing presented this turn
+    EXPECT_EQ(game.play.cellDestroyed[CellIndex(2, 2, 4)], GemGreen + 1); // its burst never played
 }
 
 // Equal to the lowest entry beats nothing: the upload question follows, and the frame still plays.
@@ -182,19 +182,19 @@ TEST(BoardFrame, EndOfGameWithAnEqualScoreGoesToTheUpload) {
     ASSERT_TRUE(g.started);
     StartGame(ClassicVuvo);
     EmptyBoard();
-    game.cellColour[CellIndex(2, 2, 4)] = GemGreen;
+    game.play.cellColour[CellIndex(2, 2, 4)] = GemGreen;
     for (int i = 0; i < 10; ++i)
-        game.scoreTable.scores[i] = 100 - i * 11; // lowest 1
-    game.uploadStatus = 7;
+        game.menu.scoreTable.scores[i] = 100 - i * 11; // lowest 1
+    game.menu.uploadStatus = 7;
     SelectGroup(2, 2, 4);
     DestroySelection(); // one gem: 1 point
-    IDirect3DDevice9* d = game.engine->g_pd3dDevice;
+    IDirect3DDevice9* d = game.process.engine->g_pd3dDevice;
     d->presentedFrame.clear();
     RunFrame();
-    EXPECT_EQ(game.menuScreen, UploadScore);
-    EXPECT_EQ(game.uploadStatus, 0);
+    EXPECT_EQ(game.menu.menuScreen, UploadScore);
+    EXPECT_EQ(game.menu.uploadStatus, 0);
     EXPECT_FALSE(d->presentedFrame.empty());
-    EXPECT_EQ(game.cellDestroyed[CellIndex(2, 2, 4)], 0); // the burst played in that frame
+    EXPECT_EQ(game.play.cellDestroyed[CellIndex(2, 2, 4)], 0); // the burst played in that frame
 }
 
 // Seven gems destroyed: the next board frame plays seven shatter sounds and clears the markers.
@@ -204,9 +204,9 @@ TEST(BoardFrame, EachDestroyedGemSoundsOnceInTheNextFrame) {
     StartGame(ClassicVuvo);
     EmptyBoard();
     for (int x = 0; x < 5; ++x)
-        game.cellColour[CellIndex(x, 0, 4)] = GemYellow;
-    game.cellColour[CellIndex(0, 1, 4)] = game.cellColour[CellIndex(4, 1, 4)] = GemYellow;
-    game.cellColour[CellIndex(2, 2, 2)] = GemRed; // keeps the game going
+        game.play.cellColour[CellIndex(x, 0, 4)] = GemYellow;
+    game.play.cellColour[CellIndex(0, 1, 4)] = game.play.cellColour[CellIndex(4, 1, 4)] = GemYellow;
+    game.play.cellColour[CellIndex(2, 2, 2)] = GemRed; // keeps the game going
     SelectGroup(0, 0, 4);
     DestroySelection();
     static int shatters;
@@ -216,7 +216,7 @@ TEST(BoardFrame, EachDestroyedGemSoundsOnceInTheNextFrame) {
     RunFrame();
     EXPECT_EQ(shatters, 7);
     for (int i = 0; i < CellCount; ++i)
-        EXPECT_EQ(game.cellDestroyed[i], 0) << i;
+        EXPECT_EQ(game.play.cellDestroyed[i], 0) << i;
     RunFrame();
     EXPECT_EQ(shatters, 7);
     SetSoundRecorder(nullptr);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 #include "tests/test_support.h"
 
 static GLint GlInt(GLenum what) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "frontend/menu.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "shell/startup_resources.h"
 #include "tests/resource_fixtures.h"
 #include "tests/test_support.h"
@@ -61,12 +61,12 @@ struct MenuFrame : ::testing::Test {
         game = GameState();
         gl = new GlWindow(screenW, screenH);
         ASSERT_TRUE(gl->Ready());
-        game.engine = &gl->engine;
-        game.hWnd = gl->hwnd;
-        game.smallFont = gl->engine.D3D_LoadFont(15, 600, screenW, screenH, "Arial");
-        game.largeFont = gl->engine.D3D_LoadFont(20, 600, screenW, screenH, "Arial");
+        game.process.engine = &gl->engine;
+        game.process.hWnd = gl->hwnd;
+        game.media.smallFont = gl->engine.D3D_LoadFont(15, 600, screenW, screenH, "Arial");
+        game.media.largeFont = gl->engine.D3D_LoadFont(20, 600, screenW, screenH, "Arial");
         CreateQuads();
-        ASSERT_NE(game.buttonQuad.g_pVB, nullptr);
+        ASSERT_NE(game.media.buttonQuad.g_pVB, nullptr);
         // Fog is on from start-up, as in the game: the menu must set a range that spares it.
         gl->engine.SetRenderState(D3DRS_FOGENABLE, 1);
         gl->engine.SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
@@ -76,9 +76,9 @@ struct MenuFrame : ::testing::Test {
         SetTestCursor(false);
         if (!gl) return;
         DeleteQuads();
-        game.smallFont = D3D_DestroyFont(game.smallFont);
-        game.largeFont = D3D_DestroyFont(game.largeFont);
-        game.engine = nullptr;
+        game.media.smallFont = D3D_DestroyFont(game.media.smallFont);
+        game.media.largeFont = D3D_DestroyFont(game.media.largeFont);
+        game.process.engine = nullptr;
         DestroyWindow(gl->hwnd);
         delete gl;
         game = GameState();
@@ -112,37 +112,37 @@ TEST_F(MenuFrame, TheButtonUnderTheCursorIsHoveredAndLit) {
     UseFixturePictures();
     Start();
     for (uint8_t screen : {Title, TitleMore}) {
-        game.menuScreen = screen;
+        game.menu.menuScreen = screen;
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(testing::Message() << "screen " << (int)screen << " button " << i);
             // The cursor on the middle of the picture.
             Frame(Project(titleButtons[i].x + 0.75f, titleButtons[i].y + 0.2f));
-            EXPECT_EQ(game.hoverButton, i);
+            EXPECT_EQ(game.menu.hoverButton, i);
             EXPECT_EQ(LitButtons(titleButtons, 5), std::set<int>{i});
         }
         Frame(away);
-        EXPECT_EQ(game.hoverButton, NoButton);
+        EXPECT_EQ(game.menu.hoverButton, NoButton);
         EXPECT_EQ(LitButtons(titleButtons, 5), std::set<int>{});
     }
     // Screens with the triangle pick: the pause menu and an introduction's "Play!".
-    game.menuScreen = Pause;
+    game.menu.menuScreen = Pause;
     Frame(Project(0, 0.7f));
-    EXPECT_EQ(game.hoverButton, 1);
+    EXPECT_EQ(game.menu.hoverButton, 1);
     EXPECT_TRUE(Lit({-0.75f, 0.5f}));
     EXPECT_FALSE(Lit({-0.75f, 0.9f}));
-    game.menuScreen = IntroPuzzle;
+    game.menu.menuScreen = IntroPuzzle;
     Frame(Project(1.141f + 0.75f, -1.84f));
-    EXPECT_EQ(game.hoverButton, 1);
+    EXPECT_EQ(game.menu.hoverButton, 1);
     EXPECT_TRUE(Lit({1.141f, -2.04f}));
     Frame(Project(0, -1.84f)); // between the two
-    EXPECT_EQ(game.hoverButton, NoButton);
+    EXPECT_EQ(game.menu.hoverButton, NoButton);
 }
 
 // The tabs' hit areas lie 0.15 above their pictures; where two overlap, the first row wins.
 TEST_F(MenuFrame, HighScoreTabsFirstRowWinsTheOverlap) {
     UseFixturePictures();
     Start();
-    game.menuScreen = HighScores;
+    game.menu.menuScreen = HighScores;
     const Button tabs[7] = {{-2.649f, -1.749f}, {-0.759f, -1.749f}, {1.131f, -1.749f},
                             {-2.649f, -2.049f}, {-0.759f, -2.049f}, {1.131f, -2.049f},
                             {-2.649f, -1.449f}};
@@ -160,7 +160,7 @@ TEST_F(MenuFrame, HighScoreTabsFirstRowWinsTheOverlap) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         Frame(CursorFor(c.x, c.y));
-        EXPECT_EQ(game.hoverButton, c.hover);
+        EXPECT_EQ(game.menu.hoverButton, c.hover);
         // 0.2 up each picture is covered by no later button.
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(Lit(tabs[i]), i == c.hover) << "button " << i;
@@ -170,7 +170,7 @@ TEST_F(MenuFrame, HighScoreTabsFirstRowWinsTheOverlap) {
 TEST_F(MenuFrame, OptionButtonsShowTheCurrentValues) {
     UseFixturePictures();
     Start();
-    game.menuScreen = Options;
+    game.menu.menuScreen = Options;
     const Button options[7] = {{-2.64f, -2.04f}, {1.141f, -2.04f}, {-2.64f, 1.45f}, {-2.64f, 1.05f},
                                {-2.64f, 0.65f},  {-2.64f, -0.15f}, {-2.64f, -0.55f}};
     const struct {
@@ -191,10 +191,10 @@ TEST_F(MenuFrame, OptionButtonsShowTheCurrentValues) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.particleLevel << " " << (int)c.renderBackground << " hover " << c.hover);
-        game.particleLevel = c.particleLevel;
-        game.renderBackground = c.renderBackground;
+        game.options.particleLevel = c.particleLevel;
+        game.options.renderBackground = c.renderBackground;
         Frame(c.cursor);
-        EXPECT_EQ(game.hoverButton, c.hover);
+        EXPECT_EQ(game.menu.hoverButton, c.hover);
         EXPECT_EQ(LitButtons(options, 7), c.lit);
     }
 }
@@ -204,8 +204,8 @@ TEST_F(MenuFrame, TextsAreWhiteWithoutAWorld) {
     UseFixturePictures();
     Start();
     for (uint8_t background : {0, 1}) {
-        game.renderBackground = background;
-        game.menuScreen = Title;
+        game.options.renderBackground = background;
+        game.menu.menuScreen = Title;
         Frame(away);
         // "Vexalith" at (0.005, 0.845): 4 .. 90 across, 507 .. 527 down.
         uint32_t brightest = 0;
@@ -225,14 +225,14 @@ TEST_F(MenuFrame, ScreenshotsOfEveryScreen) {
     Start();
     const char* names[10] = {"AAA", "b_", "", "Zed", "", "xy_", "", "", "", "q"};
     for (int i = 0; i < 10; ++i) {
-        strcpy(game.scoreTable.initials[i], names[i]);
-        game.scoreTable.scores[i] = 900 - 90 * i;
+        strcpy(game.menu.scoreTable.initials[i], names[i]);
+        game.menu.scoreTable.scores[i] = 900 - 90 * i;
     }
-    game.scoreState.score = 1234;
-    strcpy(game.scoreInitials, "ab_");
-    strcpy(game.userName, "Player7");
-    game.particleLevel = 1000;
-    game.renderBackground = 0;
+    game.play.scoreState.score = 1234;
+    strcpy(game.menu.scoreInitials, "ab_");
+    strcpy(game.menu.userName, "Player7");
+    game.options.particleLevel = 1000;
+    game.options.renderBackground = 0;
     const struct {
         uint8_t screen, uploadStatus;
         Pixel cursor;
@@ -255,8 +255,8 @@ TEST_F(MenuFrame, ScreenshotsOfEveryScreen) {
         {HighScores, 0, CursorFor(-1.9f, -1.55f), "menu_high_scores.png"},
     };
     for (const auto& s : shots) {
-        game.menuScreen = s.screen;
-        game.uploadStatus = s.uploadStatus;
+        game.menu.menuScreen = s.screen;
+        game.menu.uploadStatus = s.uploadStatus;
         SetTestCursor(true, s.cursor.x, s.cursor.y);
         DrawMenu();
         EXPECT_TRUE(SaveScreenshot(gl->Device(), s.file)) << s.file;

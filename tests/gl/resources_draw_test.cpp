@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "render/d3d_engine.h"
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 #include "shell/startup_resources.h"
 #include "tests/resource_fixtures.h"
 #include "tests/test_support.h"
@@ -41,8 +41,8 @@ struct Offscreen {
     }
 
     POINT Project(D3DXVECTOR3 p) const {
-        D3DXMATRIX viewProjection;
-        D3DXMatrixMultiply(&viewProjection, &device->view, &device->projection);
+        D3DXMATRIX viewProjection, view{device->view}, projection{device->projection};
+        D3DXMatrixMultiply(&viewProjection, &view, &projection);
         D3DXVECTOR3 ndc;
         D3DXVec3TransformCoord(&ndc, &p, &viewProjection);
         return POINT{(int)((ndc.x + 1) * 0.5f * width), (int)((1 - ndc.y) * 0.5f * height)};
@@ -267,7 +267,7 @@ TEST(ResourcesDraw, StartupMakesAndShutdownReleasesInOrder) {
     ASSERT_TRUE(StartDebugLog());
     Offscreen gl;
     ASSERT_NE(gl.device, nullptr);
-    game.engine = &gl.engine;
+    game.process.engine = &gl.engine;
     size_t start = ReadFile("DebugLog.txt").size();
     LoadGemMeshes();
     CreateQuads();
@@ -276,10 +276,10 @@ TEST(ResourcesDraw, StartupMakesAndShutdownReleasesInOrder) {
     const struct {
         const MeshRecord& mesh;
         float r, g, b;
-    } gems[] = {{game.redMesh, 1, 0, 0},
-                {game.greenMesh, 0, 1, 0},
-                {game.blueMesh, 0, 0, 1},
-                {game.yellowMesh, 1, 1, 0}};
+    } gems[] = {{game.media.redMesh, 1, 0, 0},
+                {game.media.greenMesh, 0, 1, 0},
+                {game.media.blueMesh, 0, 0, 1},
+                {game.media.yellowMesh, 1, 1, 0}};
     for (const auto& gem : gems) {
         ASSERT_NE(gem.mesh.mesh, nullptr);
         EXPECT_FLOAT_EQ(gem.mesh.materials[0].Diffuse.r, gem.r);
@@ -287,37 +287,38 @@ TEST(ResourcesDraw, StartupMakesAndShutdownReleasesInOrder) {
         EXPECT_FLOAT_EQ(gem.mesh.materials[0].Ambient.b, gem.b);
         EXPECT_FLOAT_EQ(gem.mesh.boundRadiusSq, 0.45f * 0.45f);
     }
-    for (const QuadRecord* q : {&game.buttonQuad, &game.buttonLitQuad, &game.gemIconQuad})
+    for (const QuadRecord* q :
+         {&game.media.buttonQuad, &game.media.buttonLitQuad, &game.media.gemIconQuad})
         EXPECT_NE(q->textures[0], nullptr);
-    for (const QuadRecord* q : {&game.hudBarQuad, &game.hudMarkerQuad}) {
+    for (const QuadRecord* q : {&game.media.hudBarQuad, &game.media.hudMarkerQuad}) {
         ASSERT_NE(q->g_pVB, nullptr);
         EXPECT_EQ(q->textures[0], nullptr);
     }
-    const D3DMATERIAL9& bar = game.hudBarQuad.materials[0];
+    const D3DMATERIAL9& bar = game.media.hudBarQuad.materials[0];
     EXPECT_FLOAT_EQ(bar.Diffuse.a, 0.95f);
     EXPECT_FLOAT_EQ(bar.Ambient.a, 0.95f);
     EXPECT_FLOAT_EQ(bar.Diffuse.r, 0);
     EXPECT_FLOAT_EQ(bar.Emissive.r, 0.5f); // the rest of the default material stays
-    EXPECT_FLOAT_EQ(game.hudBarQuad.position.y, 1.79f);
-    EXPECT_FLOAT_EQ(game.hudMarkerQuad.materials[0].Diffuse.a, 1);
+    EXPECT_FLOAT_EQ(game.media.hudBarQuad.position.y, 1.79f);
+    EXPECT_FLOAT_EQ(game.media.hudMarkerQuad.materials[0].Diffuse.a, 1);
     // The marker's right upper corner, read back from its buffer.
     void* data = nullptr;
-    ASSERT_EQ(game.hudMarkerQuad.g_pVB->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
+    ASSERT_EQ(game.media.hudMarkerQuad.g_pVB->Lock(0, 0, &data, D3DLOCK_READONLY), D3D_OK);
     const QuadVertex* v = (const QuadVertex*)data;
     EXPECT_FLOAT_EQ(v[2].x, 0.025f);
     EXPECT_FLOAT_EQ(v[2].y, 0.25f);
     EXPECT_FLOAT_EQ(v[2].ny, 1);
     EXPECT_FLOAT_EQ(v[0].v, 1);
-    EXPECT_FLOAT_EQ(game.buttonHitTriangleA.corners[2].x, 1.5f);
-    EXPECT_FLOAT_EQ(game.buttonHitTriangleA.corners[1].y, 0.4f);
-    EXPECT_FLOAT_EQ(game.buttonHitTriangleB.corners[1].x, 1.5f);
-    EXPECT_FLOAT_EQ(game.buttonHitTriangleB.corners[2].y, 0.4f);
+    EXPECT_FLOAT_EQ(game.media.buttonHitTriangleA.corners[2].x, 1.5f);
+    EXPECT_FLOAT_EQ(game.media.buttonHitTriangleA.corners[1].y, 0.4f);
+    EXPECT_FLOAT_EQ(game.media.buttonHitTriangleB.corners[1].x, 1.5f);
+    EXPECT_FLOAT_EQ(game.media.buttonHitTriangleB.corners[2].y, 0.4f);
 
     DeleteGemMeshes();
     DeleteQuads();
-    EXPECT_EQ(game.redMesh.mesh, nullptr);
-    EXPECT_EQ(game.gemIconQuad.g_pVB, nullptr);
-    game.engine = nullptr;
+    EXPECT_EQ(game.media.redMesh.mesh, nullptr);
+    EXPECT_EQ(game.media.gemIconQuad.g_pVB, nullptr);
+    game.process.engine = nullptr;
 
     const std::vector<std::string> expected = {
         "LoadXFile(demo_data\\1\\Red2.x, )",
@@ -354,19 +355,20 @@ TEST(ResourcesDraw, StartupWithoutDataCarriesOn) {
     ASSERT_TRUE(StartDebugLog());
     Offscreen gl;
     ASSERT_NE(gl.device, nullptr);
-    game.engine = &gl.engine;
+    game.process.engine = &gl.engine;
     LoadGemMeshes();
     CreateQuads();
     EXPECT_EQ(boxes.boxes.size(), 4u);
-    EXPECT_EQ(game.yellowMesh.mesh, nullptr);
-    EXPECT_NE(game.buttonQuad.g_pVB, nullptr);
-    EXPECT_EQ(game.buttonQuad.textures[0], nullptr);
+    EXPECT_EQ(game.media.yellowMesh.mesh, nullptr);
+    EXPECT_NE(game.media.buttonQuad.g_pVB, nullptr);
+    EXPECT_EQ(game.media.buttonQuad.textures[0], nullptr);
     gl.Begin();
-    gl.engine.DrawMeshInBoard(game.redMesh, &gl.device->world, 5);
-    gl.engine.DrawQuad(game.buttonQuad);
+    D3DXMATRIX world{gl.device->world};
+    gl.engine.DrawMeshInBoard(game.media.redMesh, &world, 5);
+    gl.engine.DrawQuad(game.media.buttonQuad);
     DeleteGemMeshes();
     DeleteQuads();
-    game.engine = nullptr;
+    game.process.engine = nullptr;
 }
 
 TEST(ResourcesDraw, Screenshot) {
@@ -374,7 +376,7 @@ TEST(ResourcesDraw, Screenshot) {
     WriteStartupData(dir);
     Offscreen gl(640, 480);
     ASSERT_NE(gl.device, nullptr);
-    game.engine = &gl.engine;
+    game.process.engine = &gl.engine;
     LoadGemMeshes();
     CreateQuads();
     gl.Begin(0xFF283040);
@@ -382,7 +384,8 @@ TEST(ResourcesDraw, Screenshot) {
     // A small turned board of gems, a button beside it and the two pieces of the HUD.
     D3DXMATRIX board;
     D3DXMatrixRotationYawPitchRoll(&board, 0.6f, 0.35f, 0);
-    const MeshRecord* kinds[4] = {&game.blueMesh, &game.redMesh, &game.yellowMesh, &game.greenMesh};
+    const MeshRecord* kinds[4] = {&game.media.blueMesh, &game.media.redMesh, &game.media.yellowMesh,
+                                  &game.media.greenMesh};
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 3; ++y)
             for (int z = 0; z < 3; ++z) {
@@ -390,18 +393,19 @@ TEST(ResourcesDraw, Screenshot) {
                 gem.position = {1.1875f * (x - 1), 1.1875f * (y - 1), 1.1875f * (z - 1)};
                 gl.engine.DrawMeshInBoard(gem, &board, 4);
             }
-    QuadRecord button = game.buttonQuad, lit = game.buttonLitQuad, icon = game.gemIconQuad;
+    QuadRecord button = game.media.buttonQuad, lit = game.media.buttonLitQuad,
+               icon = game.media.gemIconQuad;
     button.position = {-2.6f, -1.3f, 0};
     lit.position = {-2.6f, -1.8f, 0};
     icon.position = {2.2f, -1.8f, 0};
     gl.engine.DrawQuad(button);
     gl.engine.DrawQuad(lit);
     gl.engine.DrawQuad(icon);
-    gl.engine.DrawQuad(game.hudBarQuad);
+    gl.engine.DrawQuad(game.media.hudBarQuad);
     EXPECT_TRUE(SaveScreenshot(gl.device, "resources_mesh_and_quad.png"));
     DeleteGemMeshes();
     DeleteQuads();
-    game.engine = nullptr;
+    game.process.engine = nullptr;
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "platform/resources.h"
 #include "shell/app.h"
 #include "tests/test_support.h"
@@ -21,29 +21,29 @@ const char* const destroyTrace =
 TEST(StartupFonts, MadeAfterTheDeviceAndReleasedBeforeTheEngine) {
     ScratchDir dir("startup_fonts");
     game = GameState{};
-    LoadString(nullptr, IDC_VEXLO, game.className, sizeof game.className);
+    LoadString(nullptr, IDC_VEXLO, game.process.className, sizeof game.process.className);
     RegisterWindowClass(nullptr);
     ASSERT_EQ(InitGame(nullptr, SW_SHOWDEFAULT), 1);
 
-    EXPECT_NE(game.smallFont.font, nullptr);
-    EXPECT_NE(game.largeFont.font, nullptr);
-    EXPECT_EQ(game.smallFont.screenWidth, 800);
-    EXPECT_EQ(game.largeFont.screenHeight, 600);
+    EXPECT_NE(game.media.smallFont.font, nullptr);
+    EXPECT_NE(game.media.largeFont.font, nullptr);
+    EXPECT_EQ(game.media.smallFont.screenWidth, 800);
+    EXPECT_EQ(game.media.largeFont.screenHeight, 600);
     std::string log = ReadFile("DebugLog.txt");
     std::string fonts = std::string("  --> InitD3D done.\n\n") + smallFontTrace + largeFontTrace;
     EXPECT_NE(log.find(fonts), std::string::npos) << log;
 
     ShutdownGame();
-    EXPECT_EQ(game.smallFont.font, nullptr);
-    EXPECT_EQ(game.largeFont.font, nullptr);
-    EXPECT_EQ(game.smallFont.screenWidth, 800);
+    EXPECT_EQ(game.media.smallFont.font, nullptr);
+    EXPECT_EQ(game.media.largeFont.font, nullptr);
+    EXPECT_EQ(game.media.smallFont.screenWidth, 800);
     log = ReadFile("DebugLog.txt");
     std::string release = std::string(destroyTrace) + destroyTrace;
     size_t at = log.find(release);
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_LT(at, log.find("D3DEngine::Cleanup()"));
 
-    DestroyWindow(game.hWnd);
+    DestroyWindow(game.process.hWnd);
     ResetMessageQueue();
     game = GameState{};
 }

@@ -23,31 +23,31 @@ struct BoardTest : ::testing::Test {
 
     static void Fill(GemColour c) {
         for (int i = 0; i < CellCount; ++i)
-            game.cellColour[i] = c;
+            game.play.cellColour[i] = c;
         ResetSources();
     }
     static void Put(const Cell& cell, GemColour c) {
         auto [x, y, z] = cell;
-        game.cellColour[CellIndex(x, y, z)] = c;
+        game.play.cellColour[CellIndex(x, y, z)] = c;
     }
     static std::set<Cell> Selected() {
         std::set<Cell> s;
         for (int x = 0; x < 5; ++x)
             for (int y = 0; y < 5; ++y)
                 for (int z = 0; z < 5; ++z)
-                    if (game.cellSelected[CellIndex(x, y, z)]) s.insert({x, y, z});
+                    if (game.play.cellSelected[CellIndex(x, y, z)]) s.insert({x, y, z});
         return s;
     }
     static void Hover(int x, int y, int z) {
-        game.hoverCell[0] = x;
-        game.hoverCell[1] = y;
-        game.hoverCell[2] = z;
+        game.input.hoverCell[0] = x;
+        game.input.hoverCell[1] = y;
+        game.input.hoverCell[2] = z;
     }
 };
 
 TEST_F(BoardTest, OffBoardCoordinatesReadEmptyAndChangeNothing) {
     Fill(GemRed);
-    std::memset(game.cellSelected, 0, sizeof game.cellSelected);
+    std::memset(game.play.cellSelected, 0, sizeof game.play.cellSelected);
     const int off[][3] = {{-1, 0, 0}, {5, 0, 0}, {0, 0, 7},       {0, -1, 0},
                           {0, 0, -1}, {0, 5, 4}, {INT_MIN, 0, 0}, {0, 0, INT_MAX}};
     for (const auto& c : off) {
@@ -61,19 +61,19 @@ TEST_F(BoardTest, OffBoardCoordinatesReadEmptyAndChangeNothing) {
 
 TEST_F(BoardTest, CellIndexIsTwentyFiveXPlusFiveYPlusZ) {
     Fill(GemEmpty);
-    game.cellColour[25 * 1 + 5 * 2 + 3] = GemGreen;
+    game.play.cellColour[25 * 1 + 5 * 2 + 3] = GemGreen;
     EXPECT_EQ(CellColour(1, 2, 3), GemGreen);
     EXPECT_EQ(CellColour(3, 2, 1), GemEmpty);
     SelectCell(4, 0, 1);
-    EXPECT_EQ(game.cellSelected[101], 1);
+    EXPECT_EQ(game.play.cellSelected[101], 1);
 }
 
 TEST_F(BoardTest, DealFillsEveryCellAndClearsTheRest) {
     Fill(GemEmpty);
     for (int i = 0; i < CellCount; ++i) {
-        game.cellSelected[i] = 1;
-        game.cellDestroyed[i] = 3;
-        game.cellSource[i] = CellCoord{0, 0, 0};
+        game.play.cellSelected[i] = 1;
+        game.play.cellDestroyed[i] = 3;
+        game.play.cellSource[i] = CellCoord{0, 0, 0};
     }
     SeedRandom(1234);
     DealBoard();
@@ -82,13 +82,13 @@ TEST_F(BoardTest, DealFillsEveryCellAndClearsTheRest) {
         for (int y = 0; y < 5; ++y)
             for (int z = 0; z < 5; ++z) {
                 int i = CellIndex(x, y, z);
-                ASSERT_LE(game.cellColour[i], GemGreen);
-                colours.insert(game.cellColour[i]);
-                EXPECT_EQ(game.cellSelected[i], 0);
-                EXPECT_EQ(game.cellDestroyed[i], 0);
-                EXPECT_EQ(game.cellSource[i].x, x);
-                EXPECT_EQ(game.cellSource[i].y, y);
-                EXPECT_EQ(game.cellSource[i].z, z);
+                ASSERT_LE(game.play.cellColour[i], GemGreen);
+                colours.insert(game.play.cellColour[i]);
+                EXPECT_EQ(game.play.cellSelected[i], 0);
+                EXPECT_EQ(game.play.cellDestroyed[i], 0);
+                EXPECT_EQ(game.play.cellSource[i].x, x);
+                EXPECT_EQ(game.play.cellSource[i].y, y);
+                EXPECT_EQ(game.play.cellSource[i].z, z);
             }
     EXPECT_EQ(colours.size(), 4u);
 }
@@ -96,13 +96,15 @@ TEST_F(BoardTest, DealFillsEveryCellAndClearsTheRest) {
 TEST_F(BoardTest, TheSameSeedDealsTheSameBoardAndAnotherSeedAnotherOne) {
     SeedRandom(77);
     DealBoard();
-    std::vector<GemColour> first(game.cellColour, game.cellColour + CellCount);
+    std::vector<GemColour> first(game.play.cellColour, game.play.cellColour + CellCount);
     SeedRandom(77);
     DealBoard();
-    EXPECT_EQ(std::vector<GemColour>(game.cellColour, game.cellColour + CellCount), first);
+    EXPECT_EQ(std::vector<GemColour>(game.play.cellColour, game.play.cellColour + CellCount),
+              first);
     SeedRandom(78);
     DealBoard();
-    EXPECT_NE(std::vector<GemColour>(game.cellColour, game.cellColour + CellCount), first);
+    EXPECT_NE(std::vector<GemColour>(game.play.cellColour, game.play.cellColour + CellCount),
+              first);
 }
 
 TEST_F(BoardTest, StartGameSetsUpEachType) {
@@ -119,44 +121,44 @@ TEST_F(BoardTest, StartGameSetsUpEachType) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         game = GameState();
-        game.menuScreen = IntroClassic;
-        game.scoreState = ScoreState{700, 650, 3, 1500};
-        game.powerUp = 12;
-        game.powerUpShots = 4;
-        game.shipTopScore = 90;
-        game.puzzleColour = 200;
-        D3DXMatrixRotationY(&game.boardMatrix, 1.0f);
+        game.menu.menuScreen = IntroClassic;
+        game.play.scoreState = ScoreState{700, 650, 3, 1500};
+        game.play.powerUp = 12;
+        game.play.powerUpShots = 4;
+        game.play.shipTopScore = 90;
+        game.play.puzzleColour = 200;
+        D3DXMatrixRotationY(&game.play.boardMatrix, 1.0f);
         Fill(GemEmpty);
-        game.cellDestroyed[7] = 2;
-        game.cellSelected[7] = 1;
+        game.play.cellDestroyed[7] = 2;
+        game.play.cellSelected[7] = 1;
         SetFakeClock(true, 40000);
 
         StartGame(c.type);
 
-        EXPECT_EQ(game.gameType, c.type);
-        EXPECT_EQ(game.menuScreen, None);
-        EXPECT_FLOAT_EQ(game.zoom, c.zoom);
-        EXPECT_EQ(game.scoreState.score, 0);
-        EXPECT_EQ(game.scoreState.shownScore, 0);
-        EXPECT_EQ(game.scoreState.modeCounter, c.modeCounter);
-        EXPECT_EQ(game.scoreState.nextBonusScore, 500);
-        EXPECT_EQ(game.shipTopScore, 0);
+        EXPECT_EQ(game.play.gameType, c.type);
+        EXPECT_EQ(game.menu.menuScreen, None);
+        EXPECT_FLOAT_EQ(game.play.zoom, c.zoom);
+        EXPECT_EQ(game.play.scoreState.score, 0);
+        EXPECT_EQ(game.play.scoreState.shownScore, 0);
+        EXPECT_EQ(game.play.scoreState.modeCounter, c.modeCounter);
+        EXPECT_EQ(game.play.scoreState.nextBonusScore, 500);
+        EXPECT_EQ(game.play.shipTopScore, 0);
         for (int r = 0; r < 4; ++r)
             for (int col = 0; col < 4; ++col)
-                EXPECT_EQ(game.boardMatrix.m[r][col], r == col ? 1.0f : 0.0f);
+                EXPECT_EQ(game.play.boardMatrix.m[r][col], r == col ? 1.0f : 0.0f);
         for (int i = 0; i < CellCount; ++i) {
-            EXPECT_NE(game.cellColour[i], GemEmpty);
-            EXPECT_EQ(game.cellSelected[i] | game.cellDestroyed[i], 0);
+            EXPECT_NE(game.play.cellColour[i], GemEmpty);
+            EXPECT_EQ(game.play.cellSelected[i] | game.play.cellDestroyed[i], 0);
         }
-        EXPECT_EQ(game.powerUp, c.type == ShipVuvo ? 0 : 12);
-        EXPECT_EQ(game.powerUpShots, c.type == ShipVuvo ? 0 : 4);
+        EXPECT_EQ(game.play.powerUp, c.type == ShipVuvo ? 0 : 12);
+        EXPECT_EQ(game.play.powerUpShots, c.type == ShipVuvo ? 0 : 4);
         if (c.type == PuzzleVuvo) {
-            EXPECT_LE(game.puzzleColour, GemGreen);
+            EXPECT_LE(game.play.puzzleColour, GemGreen);
         } else {
-            EXPECT_EQ(game.puzzleColour, 200);
+            EXPECT_EQ(game.play.puzzleColour, 200);
         }
         if (c.type == TimedVuvo) {
-            EXPECT_EQ(game.timedDeadline, 45000u);
+            EXPECT_EQ(game.play.timedDeadline, 45000u);
         }
     }
 }
@@ -230,21 +232,21 @@ TEST_F(BoardTest, ClicksSelectReplaceDestroyAndClear) {
     Hover(3, 3, 3);
     ClickBoard(); // a red gem: replaces the selection, destroys nothing
     EXPECT_EQ(Selected().size(), 125u - snake.size());
-    EXPECT_EQ(game.scoreState.score, 0);
+    EXPECT_EQ(game.play.scoreState.score, 0);
 
     Hover(-1, -1, -1);
     ClickBoard(); // empty space
     EXPECT_TRUE(Selected().empty());
-    EXPECT_EQ(game.scoreState.score, 0);
+    EXPECT_EQ(game.play.scoreState.score, 0);
 
     Hover(0, 0, 0);
     ClickBoard();
     Hover(1, 0, 2); // any member of the selection destroys the whole group
     ClickBoard();
-    EXPECT_EQ(game.scoreState.score, 8 * 8 / 2 + 1);
+    EXPECT_EQ(game.play.scoreState.score, 8 * 8 / 2 + 1);
     int destroyed = 0;
     for (int i = 0; i < CellCount; ++i)
-        destroyed += game.cellDestroyed[i] == GemBlue + 1;
+        destroyed += game.play.cellDestroyed[i] == GemBlue + 1;
     EXPECT_EQ(destroyed, 8);
 }
 
@@ -260,18 +262,18 @@ TEST_F(BoardTest, DestroyingMarksEachCellWithItsColourAndClearsTheSelection) {
     DestroySelection();
     for (const Cell& c : cells) {
         auto [x, y, z] = c;
-        EXPECT_EQ(game.cellDestroyed[CellIndex(x, y, z)], GemYellow + 1);
+        EXPECT_EQ(game.play.cellDestroyed[CellIndex(x, y, z)], GemYellow + 1);
     }
     int markers = 0, gems = 0;
     for (int i = 0; i < CellCount; ++i) {
-        markers += game.cellDestroyed[i] != 0;
-        gems += game.cellColour[i] != GemEmpty;
+        markers += game.play.cellDestroyed[i] != 0;
+        gems += game.play.cellColour[i] != GemEmpty;
     }
     EXPECT_EQ(markers, 7);
     EXPECT_EQ(gems, 1); // the green gem, moved in by the collapse
     EXPECT_TRUE(Selected().empty());
-    EXPECT_EQ(game.scoreState.score, 25);
-    EXPECT_EQ(game.collapseSlide, 1.0f);
+    EXPECT_EQ(game.play.scoreState.score, 25);
+    EXPECT_EQ(game.play.collapseSlide, 1.0f);
 }
 
 // The burst belongs to the place where the gem was destroyed, even when the collapse has already
@@ -282,18 +284,18 @@ TEST_F(BoardTest, AMarkerStaysWhenTheCollapseRefillsItsCell) {
     Put({2, 2, 1}, GemYellow);
     SelectGroup(2, 2, 2);
     DestroySelection();
-    EXPECT_EQ(game.cellDestroyed[CellIndex(2, 2, 2)], GemGreen + 1);
+    EXPECT_EQ(game.play.cellDestroyed[CellIndex(2, 2, 2)], GemGreen + 1);
     EXPECT_EQ(CellColour(2, 2, 2), GemYellow);
     EXPECT_EQ(CellColour(0, 0, 0), GemEmpty);
 }
 
 TEST_F(BoardTest, DestroyingNothingScoresNothingButStillCollapses) {
     Fill(GemRed);
-    game.gameType = FreeVuvo;
+    game.play.gameType = FreeVuvo;
     DestroySelection();
-    EXPECT_EQ(game.scoreState.score, 0);
-    EXPECT_EQ(game.scoreState.modeCounter, 10);
-    EXPECT_EQ(game.collapseSlide, 1.0f);
+    EXPECT_EQ(game.play.scoreState.score, 0);
+    EXPECT_EQ(game.play.scoreState.modeCounter, 10);
+    EXPECT_EQ(game.play.collapseSlide, 1.0f);
 
     // A click can land on a cell the last destruction emptied before the next frame has
     // picked again: that cell must not become a selection worth a point.
@@ -303,8 +305,8 @@ TEST_F(BoardTest, DestroyingNothingScoresNothingButStillCollapses) {
     ClickBoard();
     EXPECT_TRUE(Selected().empty());
     ClickBoard();
-    EXPECT_EQ(game.scoreState.score, 0);
-    EXPECT_EQ(game.cellDestroyed[0], 0);
+    EXPECT_EQ(game.play.scoreState.score, 0);
+    EXPECT_EQ(game.play.cellDestroyed[0], 0);
 }
 
 TEST_F(BoardTest, FreeVuvoDestructionCostsOneTurnAndCanEarnOne) {
@@ -320,31 +322,31 @@ TEST_F(BoardTest, FreeVuvoDestructionCostsOneTurnAndCanEarnOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.score << " " << c.groupSize);
-        game.gameType = FreeVuvo;
-        game.scoreState = ScoreState{c.score, c.score, (int8_t)c.turns, 500};
+        game.play.gameType = FreeVuvo;
+        game.play.scoreState = ScoreState{c.score, c.score, (int8_t)c.turns, 500};
         Fill(GemRed);
         for (int i = 0; i < c.groupSize; ++i)
-            game.cellColour[i] = GemBlue; // x = 0 slab, in a row
+            game.play.cellColour[i] = GemBlue; // x = 0 slab, in a row
         SelectGroup(0, 0, 0);
         ASSERT_EQ((int)Selected().size(), c.groupSize);
         DestroySelection();
-        EXPECT_EQ(game.scoreState.score, c.wantScore);
-        EXPECT_EQ(game.scoreState.modeCounter, c.wantTurns);
-        EXPECT_EQ(game.scoreState.nextBonusScore, c.wantNextBonus);
+        EXPECT_EQ(game.play.scoreState.score, c.wantScore);
+        EXPECT_EQ(game.play.scoreState.modeCounter, c.wantTurns);
+        EXPECT_EQ(game.play.scoreState.nextBonusScore, c.wantNextBonus);
     }
 }
 
 TEST_F(BoardTest, OtherModesSpendNoTurns) {
     const int32_t types[] = {ClassicVuvo, TimedVuvo, PuzzleVuvo};
     for (int32_t type : types) {
-        game.gameType = type;
-        game.scoreState = ScoreState{490, 0, 7, 500};
+        game.play.gameType = type;
+        game.play.scoreState = ScoreState{490, 0, 7, 500};
         Fill(GemRed);
         Put({0, 0, 0}, GemBlue);
         SelectGroup(0, 0, 0);
         DestroySelection();
-        EXPECT_EQ(game.scoreState.modeCounter, 7) << type;
-        EXPECT_EQ(game.scoreState.nextBonusScore, 500) << type;
+        EXPECT_EQ(game.play.scoreState.modeCounter, 7) << type;
+        EXPECT_EQ(game.play.scoreState.nextBonusScore, 500) << type;
     }
 }
 

@@ -17,12 +17,12 @@ struct CollapseTest : ::testing::Test {
 
     static void Fill(GemColour c) {
         for (int i = 0; i < CellCount; ++i)
-            game.cellColour[i] = c;
+            game.play.cellColour[i] = c;
         ResetSources();
     }
-    static GemColour& At(int x, int y, int z) { return game.cellColour[CellIndex(x, y, z)]; }
+    static GemColour& At(int x, int y, int z) { return game.play.cellColour[CellIndex(x, y, z)]; }
     static std::tuple<int, int, int> Source(int x, int y, int z) {
-        CellCoord s = game.cellSource[CellIndex(x, y, z)];
+        CellCoord s = game.play.cellSource[CellIndex(x, y, z)];
         return {s.x, s.y, s.z};
     }
 };
@@ -56,7 +56,7 @@ TEST_F(CollapseTest, LosingTheCentreGemPullsAChainOutOfTheCorner) {
             }
     EXPECT_EQ(moved, 6);
     EXPECT_EQ(empty, 1);
-    EXPECT_EQ(game.collapseSlide, 1.0f);
+    EXPECT_EQ(game.play.collapseSlide, 1.0f);
 }
 
 TEST_F(CollapseTest, ALoneGemWalksToTheCentreAndSlidesOnlyItsLastStep) {
@@ -67,18 +67,18 @@ TEST_F(CollapseTest, ALoneGemWalksToTheCentreAndSlidesOnlyItsLastStep) {
     EXPECT_EQ(Source(2, 2, 2), std::make_tuple(2, 2, 1));
     int gems = 0;
     for (int i = 0; i < CellCount; ++i)
-        gems += game.cellColour[i] != GemEmpty;
+        gems += game.play.cellColour[i] != GemEmpty;
     EXPECT_EQ(gems, 1);
 }
 
 TEST_F(CollapseTest, AStableBoardDoesNotMoveButRestartsTheSlide) {
     Fill(GemGreen);
-    game.collapseSlide = 0.3f;
-    game.cellSource[5] = CellCoord{4, 4, 4};
+    game.play.collapseSlide = 0.3f;
+    game.play.cellSource[5] = CellCoord{4, 4, 4};
     CollapseBoard();
-    EXPECT_EQ(game.collapseSlide, 1.0f);
+    EXPECT_EQ(game.play.collapseSlide, 1.0f);
     for (int i = 0; i < CellCount; ++i)
-        EXPECT_EQ(game.cellColour[i], GemGreen);
+        EXPECT_EQ(game.play.cellColour[i], GemGreen);
     EXPECT_EQ(Source(0, 1, 0), std::make_tuple(0, 1, 0)); // index 5: fresh sources
 }
 
@@ -90,11 +90,11 @@ TEST_F(CollapseTest, RandomBoardsSettleIntoAStableState) {
         SCOPED_TRACE(round);
         int holes = (int)(Random() % 126);
         for (int i = 0; i < CellCount; ++i)
-            game.cellColour[i] =
+            game.play.cellColour[i] =
                 Random() % 125 < (uint32_t)holes ? GemEmpty : (GemColour)(Random() % 4);
         int before[4] = {};
         for (int i = 0; i < CellCount; ++i)
-            if (game.cellColour[i] != GemEmpty) ++before[game.cellColour[i]];
+            if (game.play.cellColour[i] != GemEmpty) ++before[game.play.cellColour[i]];
 
         CollapseBoard();
 
@@ -137,24 +137,24 @@ TEST_F(CollapseTest, TheSlideRunsOutInTheSameTimeAtAnyFrameRate) {
     const Case cases[] = {{0, 2}, {1, 2}, {2, 3}, {60, 71}, {1000, 1177}};
     ScratchDir dir("collapse_slide"); // the engine traces its clean-up
     D3DEngine engine;
-    game.engine = &engine;
+    game.process.engine = &engine;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fps);
         engine.framesPerSecond = c.fps;
-        game.collapseSlide = 1.0f;
+        game.play.collapseSlide = 1.0f;
         int frames = 0;
-        while (game.collapseSlide > 0 && frames < 5000) {
+        while (game.play.collapseSlide > 0 && frames < 5000) {
             AdvanceCollapse();
             ++frames;
-            ASSERT_GE(game.collapseSlide, 0.0f);
+            ASSERT_GE(game.play.collapseSlide, 0.0f);
         }
         EXPECT_EQ(frames, c.frames);
     }
     engine.framesPerSecond = 0;
-    game.collapseSlide = 1.0f;
+    game.play.collapseSlide = 1.0f;
     AdvanceCollapse();
-    EXPECT_NEAR(game.collapseSlide, 0.15f, 1e-6);
-    game.engine = nullptr;
+    EXPECT_NEAR(game.play.collapseSlide, 0.15f, 1e-6);
+    game.process.engine = nullptr;
 }
 
 TEST_F(CollapseTest, EachGameTypeEndsByItsOwnRule) {
@@ -176,8 +176,8 @@ TEST_F(CollapseTest, EachGameTypeEndsByItsOwnRule) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.type << " " << c.emptyBoard << " " << (int)c.modeCounter);
-        game.gameType = c.type;
-        game.scoreState.modeCounter = c.modeCounter;
+        game.play.gameType = c.type;
+        game.play.scoreState.modeCounter = c.modeCounter;
         Fill(c.emptyBoard ? GemEmpty : GemRed);
         if (!c.emptyBoard) {
             Fill(GemEmpty);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 #include "tests/test_support.h"
 
 TEST(DebugLog, StartTruncatesWhatAnEarlierRunWrote) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/board.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "shell/wnd_proc.h"
 #include "tests/test_support.h"
 
@@ -77,7 +77,7 @@ TEST_F(InputTest, KeyToCharTable) {
         {0, false, 0},
     };
     for (const Case& c : cases) {
-        game.shiftDown = c.shift;
+        game.input.shiftDown = c.shift;
         EXPECT_EQ(KeyToChar(c.key), c.ch) << std::hex << c.key << " shift " << c.shift;
     }
 }
@@ -104,15 +104,15 @@ TEST_F(InputTest, InitialsEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game = GameState();
-        game.menuScreen = EnterInitials;
-        game.zoom = 1.0f;
-        std::strcpy(game.scoreInitials, "_");
-        game.scoreInitialsLength = 0;
+        game.menu.menuScreen = EnterInitials;
+        game.play.zoom = 1.0f;
+        std::strcpy(game.menu.scoreInitials, "_");
+        game.menu.scoreInitialsLength = 0;
         Type(c.keys);
-        EXPECT_STREQ(game.scoreInitials, c.text);
-        EXPECT_EQ(game.scoreInitialsLength, c.length);
-        EXPECT_EQ(game.menuScreen, EnterInitials); // Escape does not leave the screen
-        EXPECT_EQ(game.zoom, 1.0f);                // the keypad keys type, not zoom
+        EXPECT_STREQ(game.menu.scoreInitials, c.text);
+        EXPECT_EQ(game.menu.scoreInitialsLength, c.length);
+        EXPECT_EQ(game.menu.menuScreen, EnterInitials); // Escape does not leave the screen
+        EXPECT_EQ(game.play.zoom, 1.0f);                // the keypad keys type, not zoom
     }
 }
 
@@ -142,11 +142,11 @@ TEST_F(InputTest, UserNameEntry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game = GameState();
-        game.menuScreen = UploadScore;
+        game.menu.menuScreen = UploadScore;
         Type(c.keys);
-        EXPECT_EQ(std::string(game.userName), c.text);
-        EXPECT_EQ(game.userNameLength, (int)c.text.size());
-        EXPECT_EQ(game.zoom, 0.0f);
+        EXPECT_EQ(std::string(game.menu.userName), c.text);
+        EXPECT_EQ(game.menu.userNameLength, (int)c.text.size());
+        EXPECT_EQ(game.play.zoom, 0.0f);
     }
 }
 
@@ -157,9 +157,9 @@ TEST_F(InputTest, EscapePausesAGameAndNothingElse) {
                                                  {HighScores, HighScores},
                                                  {Options, Options}};
     for (auto [before, after] : cases) {
-        game.menuScreen = before;
+        game.menu.menuScreen = before;
         Key(VK_ESCAPE);
-        EXPECT_EQ(game.menuScreen, after) << (int)before;
+        EXPECT_EQ(game.menu.menuScreen, after) << (int)before;
     }
 }
 
@@ -183,30 +183,30 @@ TEST_F(InputTest, ZoomKeysAndWheelStepByAFifth) {
     const uint8_t screens[] = {None, Title};
     for (uint8_t screen : screens)
         for (const Case& c : cases) {
-            game.menuScreen = screen;
-            game.zoom = 5.0f;
+            game.menu.menuScreen = screen;
+            game.play.zoom = 5.0f;
             EXPECT_EQ(Send(c.message, c.wParam), 0);
-            EXPECT_NEAR(game.zoom, 5.0f + c.zoom, 1e-6) << std::hex << c.wParam;
+            EXPECT_NEAR(game.play.zoom, 5.0f + c.zoom, 1e-6) << std::hex << c.wParam;
         }
 }
 
 TEST_F(InputTest, ShiftIsTrackedOnEveryScreen) {
     const uint8_t screens[] = {None, EnterInitials, UploadScore};
     for (uint8_t screen : screens) {
-        game.menuScreen = screen;
+        game.menu.menuScreen = screen;
         Key(VK_SHIFT);
-        EXPECT_EQ(game.shiftDown, 1);
+        EXPECT_EQ(game.input.shiftDown, 1);
         Send(WM_KEYUP, 'A');
-        EXPECT_EQ(game.shiftDown, 1);
+        EXPECT_EQ(game.input.shiftDown, 1);
         Send(WM_KEYUP, VK_SHIFT);
-        EXPECT_EQ(game.shiftDown, 0);
+        EXPECT_EQ(game.input.shiftDown, 0);
     }
 }
 
 TEST_F(InputTest, LeftClickReachesTheBoardOnlyInABoardGame) {
     for (int i = 0; i < CellCount; ++i)
-        game.cellColour[i] = GemRed;
-    game.hoverCell[0] = game.hoverCell[1] = game.hoverCell[2] = 2;
+        game.play.cellColour[i] = GemRed;
+    game.input.hoverCell[0] = game.input.hoverCell[1] = game.input.hoverCell[2] = 2;
     struct Case {
         uint8_t screen;
         int32_t type;
@@ -217,9 +217,9 @@ TEST_F(InputTest, LeftClickReachesTheBoardOnlyInABoardGame) {
                           {Pause, FreeVuvo, false},  {UploadScore, ShipVuvo, false}};
     for (const Case& c : cases) {
         for (int i = 0; i < CellCount; ++i)
-            game.cellSelected[i] = 0;
-        game.menuScreen = c.screen;
-        game.gameType = c.type;
+            game.play.cellSelected[i] = 0;
+        game.menu.menuScreen = c.screen;
+        game.play.gameType = c.type;
         EXPECT_EQ(Send(WM_LBUTTONDOWN), 0);
         EXPECT_EQ(IsCellSelected(2, 2, 2), c.selects) << (int)c.screen << " " << c.type;
     }
@@ -244,40 +244,40 @@ TEST_F(InputTest, RightDragTurnsTheBoardAboutTheViewAxes) {
         SetTestCursor(true, 300, 200);
         UpdateBoardRotation(); // not dragging: only remembers the cursor
         Send(WM_RBUTTONDOWN);
-        EXPECT_EQ(game.dragging, 1);
+        EXPECT_EQ(game.input.dragging, 1);
         SetTestCursor(true, 300 + k.dx, 200 + k.dy);
         UpdateBoardRotation();
         for (int r = 0; r < 4; ++r)
             for (int col = 0; col < 4; ++col) {
                 float want = r < 3 && col < 3 ? k.m[r][col] : (r == col ? 1.0f : 0.0f);
-                EXPECT_NEAR(game.boardMatrix.m[r][col], want, 1e-6) << r << "," << col;
+                EXPECT_NEAR(game.play.boardMatrix.m[r][col], want, 1e-6) << r << "," << col;
             }
-        D3DXMATRIX turned = game.boardMatrix;
+        D3DXMATRIX turned = game.play.boardMatrix;
         UpdateBoardRotation(); // the cursor did not move again
-        EXPECT_EQ(std::memcmp(&turned, &game.boardMatrix, sizeof turned), 0);
+        EXPECT_EQ(std::memcmp(&turned, &game.play.boardMatrix, sizeof turned), 0);
 
         Send(WM_RBUTTONUP);
-        EXPECT_EQ(game.dragging, 0);
+        EXPECT_EQ(game.input.dragging, 0);
         SetTestCursor(true, 0, 0);
         UpdateBoardRotation(); // released: moving the cursor turns nothing
-        EXPECT_EQ(std::memcmp(&turned, &game.boardMatrix, sizeof turned), 0);
+        EXPECT_EQ(std::memcmp(&turned, &game.play.boardMatrix, sizeof turned), 0);
     }
 }
 
 TEST_F(InputTest, InZozoZaraADragHoldsTheBoardAndTheZoomAtRest) {
-    game.gameType = ShipVuvo;
-    game.menuScreen = Title; // the right button works on the menus too
-    game.zoom = 3.0f;
+    game.play.gameType = ShipVuvo;
+    game.menu.menuScreen = Title; // the right button works on the menus too
+    game.play.zoom = 3.0f;
     SetTestCursor(true, 10, 10);
     UpdateBoardRotation();
     Send(WM_RBUTTONDOWN);
-    EXPECT_EQ(game.dragging, 1);
+    EXPECT_EQ(game.input.dragging, 1);
     SetTestCursor(true, 90, 40);
     UpdateBoardRotation();
-    EXPECT_EQ(game.zoom, 0.0f);
+    EXPECT_EQ(game.play.zoom, 0.0f);
     for (int r = 0; r < 4; ++r)
         for (int col = 0; col < 4; ++col)
-            EXPECT_EQ(game.boardMatrix.m[r][col], r == col ? 1.0f : 0.0f);
+            EXPECT_EQ(game.play.boardMatrix.m[r][col], r == col ? 1.0f : 0.0f);
 }
 
 TEST_F(InputTest, AboutCommandShowsTheAboutBox) {

@@ -16,8 +16,8 @@
 
 #include "audio/sound_requests.h"
 #include "frontend/menu.h"
-#include "game/game_state.h"
-#include "online/score_service.h"
+#include "state/game_state.h"
+#include "online/score_client.h"
 #include "persist/score_table.h"
 #include "shell/wnd_proc.h"
 #include "tests/test_support.h"
@@ -157,31 +157,31 @@ TEST_F(MenuCommands, EveryButton) {
         SCOPED_TRACE(testing::Message() << "screen " << (int)c.screen << " button " << (int)c.button
                                         << " status " << (int)c.uploadBefore);
         SetUp();
-        game.menuScreen = c.screen;
-        game.hoverButton = c.button;
-        game.particleLevel = 777;
-        game.renderBackground = 7;
-        game.gameType = TimedVuvo;
-        game.scoreState.score = 250;
-        strcpy(game.scoreInitials, "ab_");
-        game.scoreInitialsLength = 2;
-        game.uploadStatus = c.uploadBefore;
-        game.scoreTable.scores[0] = -1; // no table loaded yet
+        game.menu.menuScreen = c.screen;
+        game.menu.hoverButton = c.button;
+        game.options.particleLevel = 777;
+        game.options.renderBackground = 7;
+        game.play.gameType = TimedVuvo;
+        game.play.scoreState.score = 250;
+        strcpy(game.menu.scoreInitials, "ab_");
+        game.menu.scoreInitialsLength = 2;
+        game.menu.uploadStatus = c.uploadBefore;
+        game.menu.scoreTable.scores[0] = -1; // no table loaded yet
 
         OnMenuClick();
 
         uint8_t next = c.next == Stays ? c.screen : c.next;
-        EXPECT_EQ(game.menuScreen, next);
+        EXPECT_EQ(game.menu.menuScreen, next);
         EXPECT_EQ(ScreenSounds(), next != c.screen ? 1 : 0);
-        EXPECT_EQ(game.scoreTable.scores[0], c.top);
-        EXPECT_EQ(game.particleLevel, c.particleLevel);
-        EXPECT_EQ(game.renderBackground, c.renderBackground);
+        EXPECT_EQ(game.menu.scoreTable.scores[0], c.top);
+        EXPECT_EQ(game.options.particleLevel, c.particleLevel);
+        EXPECT_EQ(game.options.renderBackground, c.renderBackground);
         EXPECT_EQ(pages, c.page.empty() ? std::vector<std::string>{} : std::vector{c.page});
-        EXPECT_EQ(game.gameType, c.started < 0 ? TimedVuvo : c.started);
+        EXPECT_EQ(game.play.gameType, c.started < 0 ? TimedVuvo : c.started);
         EXPECT_EQ(QuitPosted(), c.quit);
         EXPECT_TRUE(boxes.boxes.empty());
         bool stored = c.screen == EnterInitials && c.button == 0;
-        EXPECT_EQ(game.uploadStatus, stored ? 0 : c.uploadBefore); // the upload question anew
+        EXPECT_EQ(game.menu.uploadStatus, stored ? 0 : c.uploadBefore); // the upload question anew
         if (c.file) {
             EXPECT_EQ(ReadFile(c.file).substr(0, c.written.size()), c.written);
         } else {
@@ -190,10 +190,10 @@ TEST_F(MenuCommands, EveryButton) {
         }
         if (next != c.screen) {
             // A second click before the new screen is drawn has no button to act on.
-            EXPECT_EQ(game.hoverButton, NoButton);
-            game.menuScreen = next;
+            EXPECT_EQ(game.menu.hoverButton, NoButton);
+            game.menu.menuScreen = next;
             OnMenuClick();
-            EXPECT_EQ(game.menuScreen, next);
+            EXPECT_EQ(game.menu.menuScreen, next);
             EXPECT_EQ(ScreenSounds(), 1);
         }
     }
@@ -207,15 +207,16 @@ TEST_F(MenuCommands, NoButtonDoesNothingAnywhere) {
     for (uint8_t screen : screens) {
         SCOPED_TRACE((int)screen);
         SetUp();
-        game.menuScreen = screen;
-        game.hoverButton = NoButton;
+        game.menu.menuScreen = screen;
+        game.menu.hoverButton = NoButton;
         GameState before = game;
         OnMenuClick();
-        EXPECT_EQ(game.menuScreen, screen);
-        EXPECT_EQ(memcmp(&before.scoreTable, &game.scoreTable, sizeof game.scoreTable), 0);
-        EXPECT_EQ(game.particleLevel, before.particleLevel);
-        EXPECT_EQ(game.renderBackground, before.renderBackground);
-        EXPECT_EQ(game.uploadStatus, before.uploadStatus);
+        EXPECT_EQ(game.menu.menuScreen, screen);
+        EXPECT_EQ(
+            memcmp(&before.menu.scoreTable, &game.menu.scoreTable, sizeof game.menu.scoreTable), 0);
+        EXPECT_EQ(game.options.particleLevel, before.options.particleLevel);
+        EXPECT_EQ(game.options.renderBackground, before.options.renderBackground);
+        EXPECT_EQ(game.menu.uploadStatus, before.menu.uploadStatus);
         EXPECT_EQ(ReadFile("demo_data/Options.dat"), optionsFile);
         EXPECT_TRUE(sounds.empty());
         EXPECT_TRUE(pages.empty());
@@ -225,16 +226,16 @@ TEST_F(MenuCommands, NoButtonDoesNothingAnywhere) {
 
 // Escape pauses the game and the pause screen's "Quit" leads back to the title.
 TEST_F(MenuCommands, PauseAndQuitThroughTheWindowProcedure) {
-    game.menuScreen = None;
-    game.gameType = ShipVuvo;
-    game.hoverButton = 1; // left over from "Play!"
+    game.menu.menuScreen = None;
+    game.play.gameType = ShipVuvo;
+    game.menu.hoverButton = 1; // left over from "Play!"
     WndProc(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_EQ(game.menuScreen, Pause);
+    EXPECT_EQ(game.menu.menuScreen, Pause);
     WndProc(nullptr, WM_LBUTTONDOWN, 0, 0); // before the pause screen was ever drawn
-    EXPECT_EQ(game.menuScreen, Pause);
-    game.hoverButton = 1;
+    EXPECT_EQ(game.menu.menuScreen, Pause);
+    game.menu.hoverButton = 1;
     WndProc(nullptr, WM_LBUTTONDOWN, 0, 0);
-    EXPECT_EQ(game.menuScreen, Title);
+    EXPECT_EQ(game.menu.menuScreen, Title);
     // An abandoned Zozo Zara game silences its slot-2 sound.
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0].slot, 2);
@@ -257,18 +258,18 @@ TEST_F(MenuCommands, ContinueStoresTheTypedInitials) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.c_str());
         SetUp();
-        game.gameType = FreeVuvo;
+        game.play.gameType = FreeVuvo;
         LoadScoreTable(ScoreFileFor(FreeVuvo)); // FG: one entry of 200
-        game.scoreState.score = 250;
+        game.play.scoreState.score = 250;
         // The frame driver opens the screen like this at the end of a game.
-        strcpy(game.scoreInitials, "_");
-        game.scoreInitialsLength = 0;
-        game.menuScreen = EnterInitials;
+        strcpy(game.menu.scoreInitials, "_");
+        game.menu.scoreInitialsLength = 0;
+        game.menu.menuScreen = EnterInitials;
         for (WPARAM k : c.keys)
             WndProc(nullptr, WM_KEYDOWN, k, 0);
-        game.hoverButton = 0;
+        game.menu.hoverButton = 0;
         WndProc(nullptr, WM_LBUTTONDOWN, 0, 0);
-        EXPECT_EQ(game.menuScreen, UploadScore);
+        EXPECT_EQ(game.menu.menuScreen, UploadScore);
         std::string file = ReadFile("data/Scores/FG.VXS");
         ASSERT_EQ(file.size(), 80u);
         EXPECT_EQ(file.substr(0, 4), c.stored);
@@ -278,36 +279,36 @@ TEST_F(MenuCommands, ContinueStoresTheTypedInitials) {
 }
 
 TEST_F(MenuCommands, FailedSaveAndLoadShowTheirBoxesAndMoveOn) {
-    game.menuScreen = Options;
-    game.hoverButton = 1;
+    game.menu.menuScreen = Options;
+    game.menu.hoverButton = 1;
     std::filesystem::remove("demo_data/Options.dat");
-    game.particleLevel = 500;
+    game.options.particleLevel = 500;
     OnMenuClick();
-    EXPECT_EQ(game.menuScreen, HelpAbout);
-    EXPECT_EQ(game.particleLevel, 500); // nothing was read
+    EXPECT_EQ(game.menu.menuScreen, HelpAbout);
+    EXPECT_EQ(game.options.particleLevel, 500); // nothing was read
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "Error loading options!");
     EXPECT_EQ(boxes.boxes[0].caption, "Error");
 
     // A directory where the file should be cannot be written.
     std::filesystem::create_directories("demo_data/Options.dat");
-    game.menuScreen = Options;
-    game.hoverButton = 0;
+    game.menu.menuScreen = Options;
+    game.menu.hoverButton = 0;
     OnMenuClick();
-    EXPECT_EQ(game.menuScreen, HelpAbout);
-    EXPECT_EQ(game.particleLevel, 500);
+    EXPECT_EQ(game.menu.menuScreen, HelpAbout);
+    EXPECT_EQ(game.options.particleLevel, 500);
     ASSERT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(boxes.boxes[1].text, "Error saving options!");
     EXPECT_EQ(boxes.boxes[1].caption, "Error");
 
     // The high-score file of the game cannot be written: the upload question follows anyway.
     std::filesystem::remove_all("data/Scores");
-    game.menuScreen = EnterInitials;
-    game.hoverButton = 0;
-    game.uploadStatus = '2';
+    game.menu.menuScreen = EnterInitials;
+    game.menu.hoverButton = 0;
+    game.menu.uploadStatus = '2';
     OnMenuClick();
-    EXPECT_EQ(game.menuScreen, UploadScore);
-    EXPECT_EQ(game.uploadStatus, 0);
+    EXPECT_EQ(game.menu.menuScreen, UploadScore);
+    EXPECT_EQ(game.menu.uploadStatus, 0);
     ASSERT_EQ(boxes.boxes.size(), 3u);
     EXPECT_EQ(boxes.boxes[2].text, "Error: Cannot open score data!");
     EXPECT_EQ(sounds.size(), 3u);
@@ -343,12 +344,12 @@ TEST_F(MenuCommands, UploadSendsTheScoreAndKeepsTheAnswer) {
     });
     setenv("VEXLO_SCORE_SERVICE",
            ("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))).c_str(), 1);
-    game.menuScreen = UploadScore;
-    game.gameType = ClassicVuvo;
-    game.scoreState.score = 250;
-    strcpy(game.userName, "Bob7");
-    game.userNameLength = 4;
-    game.hoverButton = 0;
+    game.menu.menuScreen = UploadScore;
+    game.play.gameType = ClassicVuvo;
+    game.play.scoreState.score = 250;
+    strcpy(game.menu.userName, "Bob7");
+    game.menu.userNameLength = 4;
+    game.menu.hoverButton = 0;
     OnMenuClick();
     server.join();
     close(listener);
@@ -356,8 +357,8 @@ TEST_F(MenuCommands, UploadSendsTheScoreAndKeepsTheAnswer) {
 
     EXPECT_EQ(request.rfind("GET /Vexlo/submit.php?userid=Bob7&score=250&type=1&code=", 0), 0u)
         << request;
-    EXPECT_EQ(game.uploadStatus, '1');
-    EXPECT_EQ(game.menuScreen, UploadScore);
+    EXPECT_EQ(game.menu.uploadStatus, '1');
+    EXPECT_EQ(game.menu.menuScreen, UploadScore);
     EXPECT_TRUE(sounds.empty());
     EXPECT_TRUE(pages.empty());
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "persist/options.h"
 #include "tests/test_support.h"
 
@@ -49,14 +49,14 @@ TEST_P(OptionsFile, LoadsAsTheGameReadsIt) {
     ScratchDir dir(c.name);
     WriteFile(dir.File("Options.dat"), std::string(c.file, c.size ? c.size : strlen(c.file)));
     game = GameState{};
-    game.screenWidth = game.screenHeight = game.particleLevel = -7;
-    game.optionFlag = game.renderBackground = 9;
+    game.options.screenWidth = game.options.screenHeight = game.options.particleLevel = -7;
+    game.options.optionFlag = game.options.renderBackground = 9;
     EXPECT_EQ(LoadOptionsFrom(dir.File("Options.dat").c_str()), c.ok);
-    EXPECT_EQ(game.screenWidth, c.width);
-    EXPECT_EQ(game.screenHeight, c.height);
-    EXPECT_EQ(game.particleLevel, c.particles);
-    EXPECT_EQ(game.optionFlag, c.flag);
-    EXPECT_EQ(game.renderBackground, c.background);
+    EXPECT_EQ(game.options.screenWidth, c.width);
+    EXPECT_EQ(game.options.screenHeight, c.height);
+    EXPECT_EQ(game.options.particleLevel, c.particles);
+    EXPECT_EQ(game.options.optionFlag, c.flag);
+    EXPECT_EQ(game.options.renderBackground, c.background);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OptionsFile, ::testing::ValuesIn(optionsCases),
@@ -66,8 +66,8 @@ TEST(Options, MissingFileFailsAndChangesNothing) {
     ScratchDir dir("options_missing");
     game = GameState{};
     EXPECT_FALSE(LoadOptionsFrom(dir.File("Options.dat").c_str()));
-    EXPECT_EQ(game.screenWidth, 800);
-    EXPECT_EQ(game.particleLevel, 2000);
+    EXPECT_EQ(game.options.screenWidth, 800);
+    EXPECT_EQ(game.options.particleLevel, 2000);
 }
 
 TEST(Options, SaveWritesTheSixLinesByteExact) {
@@ -85,8 +85,8 @@ TEST(Options, SaveWritesTheSixLinesByteExact) {
 TEST(Options, FlagsAreWrittenAsOneOrZero) {
     ScratchDir dir("options_flags");
     game = GameState{};
-    game.optionFlag = 5;
-    game.renderBackground = 0;
+    game.options.optionFlag = 5;
+    game.options.renderBackground = 0;
     ASSERT_TRUE(SaveOptionsTo(dir.File("Options.dat").c_str()));
     EXPECT_EQ(ReadFile(dir.File("Options.dat")), "800\n600\n2000\n1\n0\nEOF\n");
 }
@@ -107,6 +107,6 @@ TEST(Options, ReadsThroughTheGamePath) {
     WriteFile("demo_data/Options.dat", "300 200 100 1 0 EOF");
     game = GameState{};
     EXPECT_TRUE(LoadOptions());
-    EXPECT_EQ(game.screenWidth, 300);
-    EXPECT_EQ(game.renderBackground, 0);
+    EXPECT_EQ(game.options.screenWidth, 300);
+    EXPECT_EQ(game.options.renderBackground, 0);
 }

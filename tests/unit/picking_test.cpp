@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/picking.h"
 
 namespace {
@@ -22,7 +22,7 @@ TriangleRecord BelowTheLine(float top) {
 // The pixel row, in the options' size, on which world height y of the plane z = 0 is seen.
 float RowOf(float y) {
     float ys = 1.0f / std::tan(0.7853982f / 2);
-    return (1 - y * ys / 5) * 0.5f * (float)game.screenHeight;
+    return (1 - y * ys / 5) * 0.5f * (float)game.options.screenHeight;
 }
 
 struct PickCase {
@@ -47,8 +47,8 @@ class PickRayRule : public ::testing::TestWithParam<PickCase> {};
 TEST_P(PickRayRule, ThePickPointIsTenPixelsBelowTheCursor) {
     const PickCase& c = GetParam();
     game = GameState{};
-    game.screenWidth = c.width;
-    game.screenHeight = c.height;
+    game.options.screenWidth = c.width;
+    game.options.screenHeight = c.height;
     const float top = 0.5f;
     float row = RowOf(top);
     SetTestCursor(true, c.width / 2, (int)std::lround(row - c.cursorAboveEdge));

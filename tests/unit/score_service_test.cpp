@@ -14,8 +14,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "game/game_state.h"
-#include "online/score_service.h"
+#include "state/game_state.h"
+#include "frontend/menu.h"
+#include "online/score_client.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ struct ScoreService : testing::Test {
     void SetUp() override {
         unsetenv("VEXLO_SCORE_SERVICE");
         scoreServiceTimeouts = {3000, 5000};
-        memset(game.userName, 0, sizeof game.userName);
+        memset(game.menu.userName, 0, sizeof game.menu.userName);
     }
     void TearDown() override {
         unsetenv("VEXLO_SCORE_SERVICE");
@@ -225,7 +226,7 @@ TEST_F(ScoreService, Exchange) {
         const char* what;
         std::string response;
         bool silent;
-        uint8_t status;    // game.uploadStatus afterwards
+        uint8_t status;    // game.menu.uploadStatus afterwards
         std::string reply; // the bytes the client keeps; empty when it raises `error`
         const char* error;
     } cases[] = {
@@ -246,14 +247,14 @@ TEST_F(ScoreService, Exchange) {
         TestServer server(c.response, c.silent);
         setenv("VEXLO_SCORE_SERVICE", server.Base().c_str(), 1);
         if (c.silent) scoreServiceTimeouts = {3000, 300};
-        strcpy(game.userName, "Bob7");
-        game.userNameLength = 4;
-        game.scoreState.score = 250;
-        game.gameType = ClassicVuvo;
-        game.uploadStatus = unchanged;
+        strcpy(game.menu.userName, "Bob7");
+        game.menu.userNameLength = 4;
+        game.play.scoreState.score = 250;
+        game.play.gameType = ClassicVuvo;
+        game.menu.uploadStatus = unchanged;
 
         SubmitScore();
-        EXPECT_EQ(game.uploadStatus, c.status);
+        EXPECT_EQ(game.menu.uploadStatus, c.status);
         std::string request = server.Request();
         EXPECT_EQ(request.substr(0, request.find("\r\n")),
                   "GET /Vexlo/submit.php?userid=Bob7&score=250&type=1&code=3194574489 HTTP/1.1");
@@ -277,12 +278,12 @@ TEST_F(ScoreService, Exchange) {
 TEST_F(ScoreService, NothingIsSentWithoutAName) {
     TestServer server(Http("1"));
     setenv("VEXLO_SCORE_SERVICE", server.Base().c_str(), 1);
-    game.userName[0] = 0;
-    game.userNameLength = 0;
-    game.scoreState.score = 250;
-    game.uploadStatus = '2';
+    game.menu.userName[0] = 0;
+    game.menu.userNameLength = 0;
+    game.play.scoreState.score = 250;
+    game.menu.uploadStatus = '2';
     SubmitScore();
-    EXPECT_EQ(game.uploadStatus, '2');
+    EXPECT_EQ(game.menu.uploadStatus, '2');
     // Connections are served in order: had the upload sent anything, ours would not come first.
     EXPECT_EQ(RequestScoreReply(server.Base() + "/probe"), "1");
     std::string request = server.Request();
@@ -294,10 +295,10 @@ TEST_F(ScoreService, ClosedPort) {
     std::string base = "http://127.0.0.1:" + std::to_string(ClosedPort());
     EXPECT_EQ(ErrorOf(base + "/Vexlo/submit.php?userid=A"), noReply);
     setenv("VEXLO_SCORE_SERVICE", base.c_str(), 1);
-    strcpy(game.userName, "A");
-    game.uploadStatus = 0;
+    strcpy(game.menu.userName, "A");
+    game.menu.uploadStatus = 0;
     SubmitScore();
-    EXPECT_EQ(game.uploadStatus, 0);
+    EXPECT_EQ(game.menu.uploadStatus, 0);
 }
 
 TEST_F(ScoreService, OnlyWebAddresses) {

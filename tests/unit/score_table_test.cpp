@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "persist/score_table.h"
 #include "tests/test_support.h"
 
@@ -212,20 +212,20 @@ TEST(ScoreTable, Cases) {
         else if (c.file)
             WriteFile("data/Scores/CG.VXS", *c.file);
 
-        memset(&game.scoreTable, 0x55, sizeof game.scoreTable); // a previous table
+        memset(&game.menu.scoreTable, 0x55, sizeof game.menu.scoreTable); // a previous table
         LoadScoreTable("data\\Scores\\CG.VXS");
-        EXPECT_EQ(Describe(game.scoreTable), Describe(c.loaded));
+        EXPECT_EQ(Describe(game.menu.scoreTable), Describe(c.loaded));
 
         if (c.initials) {
             EXPECT_EQ(Qualifies(c.score), c.qualifies);
             EXPECT_EQ(InsertScore(c.initials, c.score), c.entry);
         }
-        EXPECT_EQ(Describe(game.scoreTable), Describe(c.after));
+        EXPECT_EQ(Describe(game.menu.scoreTable), Describe(c.after));
 
         std::vector<std::string> filesBefore = FilesUnder(".");
         bool saved = SaveScoreTable(c.saveTo);
         EXPECT_EQ(saved, !c.saveFails);
-        EXPECT_EQ(Describe(game.scoreTable), Describe(c.after)); // memory is never touched
+        EXPECT_EQ(Describe(game.menu.scoreTable), Describe(c.after)); // memory is never touched
         if (c.saveFails) {
             ASSERT_EQ(boxes.boxes.size(), 1u);
             EXPECT_EQ(boxes.boxes[0].text, "Error: Cannot open score data!");
@@ -241,9 +241,9 @@ TEST(ScoreTable, Cases) {
             std::sort(filesAfter.begin(), filesAfter.end());
         }
         EXPECT_EQ(FilesUnder("."), filesAfter);
-        memset(&game.scoreTable, 0, sizeof game.scoreTable);
+        memset(&game.menu.scoreTable, 0, sizeof game.menu.scoreTable);
         LoadScoreTable("data\\Scores\\CG.VXS");
-        EXPECT_EQ(Describe(game.scoreTable), Describe(c.after));
+        EXPECT_EQ(Describe(game.menu.scoreTable), Describe(c.after));
     }
 }
 

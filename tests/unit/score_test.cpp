@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "game/score.h"
 #include "tests/test_support.h"
 
@@ -21,44 +21,44 @@ TEST_F(ScoreTest, DestroyingNGemsScoresHalfNSquaredPlusOne) {
         for (const auto& p : points) {
             SCOPED_TRACE(::testing::Message() << "type " << type << " n " << p[0]);
             ResetScore(type);
-            game.gameType = type;
-            game.scoreState.nextBonusScore = 100000; // keep the bonus out of it
+            game.play.gameType = type;
+            game.play.scoreState.nextBonusScore = 100000; // keep the bonus out of it
             ScoreDestruction(p[0]);
-            EXPECT_EQ(game.scoreState.score, p[1]);
+            EXPECT_EQ(game.play.scoreState.score, p[1]);
         }
 }
 
 TEST_F(ScoreTest, OnlyFreeVuvoEarnsBonusTurns) {
     const int32_t types[] = {ClassicVuvo, TimedVuvo, PuzzleVuvo, ShipVuvo};
     for (int32_t type : types) {
-        game.gameType = type;
-        game.scoreState = ScoreState{499, 0, 4, 500};
+        game.play.gameType = type;
+        game.play.scoreState = ScoreState{499, 0, 4, 500};
         ScoreDestruction(1);
-        EXPECT_EQ(game.scoreState.modeCounter, 4) << type;
-        EXPECT_EQ(game.scoreState.nextBonusScore, 500) << type;
+        EXPECT_EQ(game.play.scoreState.modeCounter, 4) << type;
+        EXPECT_EQ(game.play.scoreState.nextBonusScore, 500) << type;
     }
-    game.gameType = FreeVuvo;
-    game.scoreState = ScoreState{499, 0, 4, 500};
+    game.play.gameType = FreeVuvo;
+    game.play.scoreState = ScoreState{499, 0, 4, 500};
     ScoreDestruction(1); // exactly on the threshold counts
-    EXPECT_EQ(game.scoreState.modeCounter, 5);
-    EXPECT_EQ(game.scoreState.nextBonusScore, 1000);
-    game.scoreState.score = 1600;
+    EXPECT_EQ(game.play.scoreState.modeCounter, 5);
+    EXPECT_EQ(game.play.scoreState.nextBonusScore, 1000);
+    game.play.scoreState.score = 1600;
     ScoreDestruction(1); // past two thresholds: one turn now ...
     ScoreDestruction(1); // ... and the next one with the next destruction
-    EXPECT_EQ(game.scoreState.modeCounter, 7);
-    EXPECT_EQ(game.scoreState.nextBonusScore, 2000);
+    EXPECT_EQ(game.play.scoreState.modeCounter, 7);
+    EXPECT_EQ(game.play.scoreState.nextBonusScore, 2000);
 }
 
 TEST_F(ScoreTest, ResetGivesTimedVuvoItsGemCount) {
     const std::pair<int32_t, int> cases[] = {
         {ClassicVuvo, 10}, {FreeVuvo, 10}, {TimedVuvo, 125}, {ShipVuvo, 10}, {PuzzleVuvo, 10}};
     for (auto [type, counter] : cases) {
-        game.scoreState = ScoreState{5, 6, 7, 8};
+        game.play.scoreState = ScoreState{5, 6, 7, 8};
         ResetScore(type);
-        EXPECT_EQ(game.scoreState.score, 0);
-        EXPECT_EQ(game.scoreState.shownScore, 0);
-        EXPECT_EQ(game.scoreState.modeCounter, counter) << type;
-        EXPECT_EQ(game.scoreState.nextBonusScore, 500);
+        EXPECT_EQ(game.play.scoreState.score, 0);
+        EXPECT_EQ(game.play.scoreState.shownScore, 0);
+        EXPECT_EQ(game.play.scoreState.modeCounter, counter) << type;
+        EXPECT_EQ(game.play.scoreState.nextBonusScore, 500);
     }
 }
 
@@ -68,31 +68,31 @@ struct ShownScoreTest : ScoreTest {
     D3DEngine engine;
     void SetUp() override {
         ScoreTest::SetUp();
-        game.engine = &engine;
+        game.process.engine = &engine;
     }
-    void TearDown() override { game.engine = nullptr; }
+    void TearDown() override { game.process.engine = nullptr; }
 };
 
 TEST_F(ShownScoreTest, CountsUpAHundredthOfTheGapPlusOneAndStopsOnTheScore) {
     engine.framesPerSecond = 60;
-    game.scoreState.score = 1000;
-    game.scoreState.shownScore = 0;
+    game.play.scoreState.score = 1000;
+    game.play.scoreState.shownScore = 0;
     const int first[] = {10, 20, 30};
     for (int expected : first) {
         UpdateShownScore();
-        EXPECT_EQ(game.scoreState.shownScore, expected);
+        EXPECT_EQ(game.play.scoreState.shownScore, expected);
     }
-    int previous = game.scoreState.shownScore, frames = 3;
-    while (game.scoreState.shownScore != 1000 && frames < 10000) {
+    int previous = game.play.scoreState.shownScore, frames = 3;
+    while (game.play.scoreState.shownScore != 1000 && frames < 10000) {
         UpdateShownScore();
         ++frames;
-        ASSERT_GT(game.scoreState.shownScore, previous);
-        ASSERT_LE(game.scoreState.shownScore, 1000);
-        previous = game.scoreState.shownScore;
+        ASSERT_GT(game.play.scoreState.shownScore, previous);
+        ASSERT_LE(game.play.scoreState.shownScore, 1000);
+        previous = game.play.scoreState.shownScore;
     }
-    EXPECT_EQ(game.scoreState.shownScore, 1000);
+    EXPECT_EQ(game.play.scoreState.shownScore, 1000);
     UpdateShownScore();
-    EXPECT_EQ(game.scoreState.shownScore, 1000);
+    EXPECT_EQ(game.play.scoreState.shownScore, 1000);
 }
 
 TEST_F(ShownScoreTest, OneFrameAtEachRate) {
@@ -111,10 +111,10 @@ TEST_F(ShownScoreTest, OneFrameAtEachRate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.fps << " " << c.shown << " " << c.score);
         engine.framesPerSecond = c.fps;
-        game.scoreState.shownScore = c.shown;
-        game.scoreState.score = c.score;
+        game.play.scoreState.shownScore = c.shown;
+        game.play.scoreState.score = c.score;
         UpdateShownScore();
-        EXPECT_EQ(game.scoreState.shownScore, c.after);
+        EXPECT_EQ(game.play.scoreState.shownScore, c.after);
     }
 }
 

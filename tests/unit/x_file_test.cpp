@@ -8,7 +8,7 @@
 
 #include "d3dutil/x_file.h"
 #include "render/d3d_engine.h"
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 #include "tests/resource_fixtures.h"
 #include "tests/test_support.h"
 

@@ -1,0 +1,67 @@
+// The game's own frame, as the idle loop runs it while no menu is shown. Depends on the board,
+// the collapse, the score rules, the HUD and the score tables.
+#include "game/frame.h"
+
+#include <cmath>
+
+#include "game/board_draw.h"
+#include "game/collapse.h"
+#include "game/hud.h"
+#include "game/score.h"
+#include "persist/score_table.h"
+#include "platform/clock.h"
+#include "state/game_state.h"
+
+// The end of a board game: the menus take over. True when nothing more is drawn this turn.
+static bool EndGame() {
+    // The particles are reset and a new background world is chosen here once those exist.
+    if (Qualifies(game.play.scoreState.score)) {
+        game.menu.scoreInitials[0] = '_';
+        game.menu.scoreInitials[1] = 0;
+        game.menu.scoreInitialsLength = 0;
+        game.menu.menuScreen = EnterInitials;
+        return true;
+    }
+    // This last frame is still drawn, so the final bursts play once.
+    game.menu.menuScreen = UploadScore;
+    game.menu.uploadStatus = 0;
+    return false;
+}
+
+void RunGameFrame() {
+    D3DEngine* engine = game.process.engine;
+    if (IsGameOver() && EndGame()) return;
+
+    UpdateShownScore();
+    AdvanceCollapse();
+    engine->BeginFrame(game.process.camera, game.options.screenWidth, game.options.screenHeight);
+    // Fog range of the world (its start and end) goes here with the worlds.
+    engine->SetRenderState(D3DRS_AMBIENT, 0x007F7F7F);
+    if (game.play.gameType != ShipVuvo) {
+        engine->DisableLight(0);
+        engine->DisableLight(1);
+    }
+    // The background world is drawn here, at (0, -3.89, 0), when renderBackground is set or in
+    // Zozo Zara.
+
+    engine->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+    engine->SetRenderState(D3DRS_FOGSTART, FloatBits(9.0f));
+    engine->SetRenderState(D3DRS_FOGEND, FloatBits(19.0f));
+    engine->SetDirectionalLight(0, 1, 1, 1, 0, 1, 0);
+    engine->SetDirectionalLight(1, 1, 1, 1, 1, 0, 0);
+    engine->SetDirectionalLight(2, 1, 1, 1, -1, 0, 0);
+
+    if (game.play.gameType == ShipVuvo) {
+        // The light circles the scene about every 7.2 s.
+        float s = std::sin((float)timeGetTime() / 1150.0f);
+        float c = std::cos((float)timeGetTime() / 1150.0f);
+        engine->SetDirectionalLight(1, 1, 1, 1, c, s, 0);
+        engine->SetRenderState(D3DRS_FOGENABLE, 0);
+        game.input.hoverCell[0] = game.input.hoverCell[1] = game.input.hoverCell[2] = -1;
+    } else {
+        DrawBoard();
+    }
+    // Everything that flies moves and is drawn here with the particle system.
+    DrawHud();
+    engine->EndFrame();
+}

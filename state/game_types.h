@@ -1,0 +1,62 @@
+// The small numbers and plain records the whole game shares: game types, gem colours, menu
+// screens, board constants, the score state and the high-score table. No engine types here.
+#pragma once
+#include <cstdint>
+
+// The game types as the menus start them; 1 is never used.
+enum GameType : int32_t {
+    ClassicVuvo = 0, // "Dadover Ovod"
+    FreeVuvo = 2,
+    TimedVuvo = 3,
+    ShipVuvo = 4, // "Zozo Zara": no board
+    PuzzleVuvo = 5,
+};
+
+// A gem's colour; the same numbers pick the gem meshes and the debris particles.
+enum GemColour : uint8_t {
+    GemBlue = 0,
+    GemRed = 1,
+    GemYellow = 2,
+    GemGreen = 3,
+    GemEmpty = 0xFF,
+};
+
+// Every menu screen there is; the numbers in between name nothing.
+enum MenuScreen : uint8_t {
+    Title = 0,
+    TitleMore = 1,
+    HighScores = 2,
+    EnterInitials = 46,
+    Pause = 48,
+    HelpAbout = 49,
+    IntroClassic = 50,
+    IntroFree = 51,
+    IntroPuzzle = 52,
+    IntroTimed = 53,
+    IntroShip = 54,
+    UploadScore = 55,
+    Options = 56,
+    None = 255, // no menu: a game is running
+};
+
+// The board is a 5 × 5 × 5 cube; cell (x, y, z) lives at index 25·x + 5·y + z.
+enum : int { BoardSize = 5, CellCount = 125, BoardCentre = 2 };
+
+struct CellCoord {
+    uint8_t x, y, z;
+};
+
+struct ScoreState {
+    int32_t score;
+    int32_t shownScore;     // counts up towards score on screen
+    int8_t modeCounter;     // Free Vuvo: turns left; Timed Vuvo: gems left; Zozo Zara: misses left
+    int32_t nextBonusScore; // Free Vuvo: score that earns the next extra turn
+};
+
+// The loaded high-score table: ten entries, best first. Its bytes are the file's bytes (see
+// persist/score_table.h), so the layout is fixed.
+struct ScoreTable {
+    char initials[10][4]; // up to 3 characters and a zero
+    int32_t scores[10];
+};
+static_assert(sizeof(ScoreTable) == 80, "a score table is the 80 bytes of its file");

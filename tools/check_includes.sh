@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Fails when a game folder includes a folder above it. The layers, top to bottom:
+#   shell → frontend → game → persist, online → world, particles, audio → state → render
+#   → d3dutil → platform
+# A folder may include itself and anything below it; folders on one layer do not include each
+# other. Usage: tools/check_includes.sh [source root]
+set -euo pipefail
+root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+
+declare -A layer=(
+    [platform]=0 [d3dutil]=1 [render]=2 [state]=3
+    [world]=4 [particles]=4 [audio]=4
+    [persist]=5 [online]=5
+    [game]=6 [frontend]=7 [shell]=8
+)
+
+bad=0
+for dir in "${!layer[@]}"; do
+    [ -d "$root/$dir" ] || continue
+    while IFS= read -r hit; do
+        file=${hit%%:*}
+        rest=${hit#*:}
+        line=${rest%%:*}
+        target=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^/"]*\)\/.*/\1/p' <<<"${rest#*:}")
+        [ -n "$target" ] || continue
+        [ -n "${layer[$target]+x}" ] || continue # not a game folder (e.g. a generated file)
+        [ "$target" = "$dir" ] && continue
+        if ((layer[$target] >= layer[$dir])); then
+            echo "${file#$root/}:$line: $dir/ includes $target/, which is not below it" >&2
+            bad=1
+        fi
+    done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/$dir" \
+        --include='*.h' --include='*.cpp' || true)
+done
+
+if ((bad)); then
+    echo "include layers: FAILED" >&2
+    exit 1
+fi
+echo "include layers: every include points down"
