@@ -1,3 +1,4 @@
+// The sound request layer: every play and stop the game asks for passes through here.
 #include "audio/sound_requests.h"
 
 static void (*soundRecorder)(const SoundRequest&);

@@ -14,6 +14,7 @@
 #include "game/picking.h"
 #include "persist/options.h"
 #include "platform/resources.h"
+#include "platform/sdl_window.h"
 #include "shell/app.h"
 #include "shell/run_frame.h"
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "bench/bench_timing.h"
+#include "platform/sdl_window.h"
 #include "render/d3d_engine.h"
 
 static LRESULT BenchProc(HWND h, UINT m, WPARAM w, LPARAM l) {

@@ -1,3 +1,4 @@
+// Font rasterising with FreeType and text drawing as textured quads, as the D3DX font does.
 #include "d3dutil/d3dx_font.h"
 #include "d3dutil/d3dx_math.h"
 

@@ -1,3 +1,4 @@
+// Ray tests against triangles and meshes, for picking.
 #include "d3dutil/d3dx_intersect.h"
 
 #include <cmath>

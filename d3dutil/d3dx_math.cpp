@@ -1,3 +1,4 @@
+// Matrix and vector operations with Direct3D's conventions.
 #include "d3dutil/d3dx_math.h"
 
 #include <cmath>

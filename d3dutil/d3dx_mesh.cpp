@@ -1,3 +1,4 @@
+// Meshes in memory: vertex and index data from .x files, drawn through the device.
 #include "d3dutil/d3dx_mesh.h"
 
 #include <algorithm>

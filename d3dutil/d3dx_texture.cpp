@@ -1,3 +1,4 @@
+// Textures from BMP files, plain or with a colour key made transparent.
 #include "d3dutil/d3dx_texture.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Reading a whole data file into memory, refusing files above a size ceiling.
 #include "d3dutil/file_bytes.h"
 
 #include <sys/stat.h>

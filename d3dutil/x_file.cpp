@@ -1,3 +1,4 @@
+// Our own reader of text .x mesh files: frames, meshes, normals, texture coordinates, materials.
 #include "d3dutil/x_file.h"
 
 #include <cmath>

@@ -1,7 +1,9 @@
-// The pieces every menu screen is drawn from, and the screens themselves, for DrawMenu.
+// The pieces every menu screen is drawn from (menu_draw.cpp), and the screens themselves, for
+// DrawMenu.
 #pragma once
 #include <cstdint>
 
+#include "platform/d3d9.h"
 #include "render/font.h"
 
 enum PickKind : uint8_t { QuadPick, TrianglePick };
@@ -15,6 +17,8 @@ void DrawButton(uint8_t index, float x, float y, PickKind pick, float hitOffset 
 // Button captions: small font, always white.
 void DrawCaption(float x, float y, const char* text);
 void DrawGemIcon(float x, float y);
+// The colour of this frame's screen texts; DrawMenu sets it before the screen is drawn.
+void SetScreenTextColour(D3DCOLOR colour);
 // Headings, messages and long texts, in this frame's screen text colour.
 void DrawScreenText(const FontRecord& font, float x, float y, const char* format, ...)
     __attribute__((format(printf, 4, 5)));

@@ -1,3 +1,4 @@
+// The screens' texts: version, help, credits, introductions and upload messages.
 #include "frontend/screen_texts.h"
 
 #include "online/score_protocol.h"

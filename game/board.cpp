@@ -1,3 +1,4 @@
+// Cell access, dealing a board and starting a game.
 #include "game/board.h"
 
 #include "game/random.h"

@@ -1,3 +1,5 @@
+// Drawing the cube: each gem at its (sliding) place, lit when selected or hovered, picked on the
+// way.
 #include "game/board_draw.h"
 
 #include "audio/sound_requests.h"
@@ -36,7 +38,7 @@ void DrawBoard() {
     for (int z = 0; z < BoardSize; ++z) {
         for (int y = 0; y < BoardSize; ++y) {
             for (int x = 0; x < BoardSize; ++x) {
-                int cell = 25 * x + 5 * y + z;
+                int cell = CellIndex(x, y, z);
                 D3DXVECTOR3 p = CellWorldPosition(x, y, z);
                 if (game.play.cellDestroyed[cell] >= 1 && game.play.cellDestroyed[cell] <= 4) {
                     // The burst of 20 debris particles of the gem's colour starts here at p once

@@ -1,3 +1,4 @@
+// The collapse towards the centre after a destruction, its slide, and the end test.
 #include "game/collapse.h"
 
 #include "game/board.h"

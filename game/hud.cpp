@@ -1,3 +1,4 @@
+// The heads-up display: the bar, the markers, score, best score, mode line and frame rate.
 #include "game/hud.h"
 
 #include "state/game_state.h"

@@ -1,3 +1,4 @@
+// The pick ray from the cursor and its tests against meshes, triangles and quads.
 #include "game/picking.h"
 
 #include "d3dutil/d3dx_intersect.h"

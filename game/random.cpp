@@ -1,3 +1,4 @@
+// The one pseudo-random generator of the process.
 #include "game/random.h"
 
 // PCG32 (XSH RR): small, fast and much better spread in its low bits than a plain LCG, which

@@ -1,3 +1,4 @@
+// Scoring destructions, the shown score's count-up and the power-up names.
 #include "game/score.h"
 
 #include "state/game_state.h"

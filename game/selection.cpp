@@ -1,3 +1,4 @@
+// Selecting a same-coloured group by flood fill and destroying it.
 #include "game/selection.h"
 
 #include "game/board.h"

@@ -1,3 +1,4 @@
+// Reading and writing the options file, number by number as the game always read it.
 #include "persist/options.h"
 
 #include <cctype>
@@ -5,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
-#include "state/game_state.h"
 #include "platform/paths.h"
+#include "platform/safe_save.h"
+#include "state/game_state.h"
 
 static const char* const optionsFile = "demo_data\\Options.dat";
 
@@ -102,19 +103,12 @@ bool LoadOptionsFrom(const char* path) {
 }
 
 bool SaveOptionsTo(const char* path) {
-    std::string temp = std::string(path) + ".tmp";
-    FILE* f = fopen(temp.c_str(), "w");
-    if (!f) return false;
-    fprintf(f, "%i\n%i\n%i\n%s\n%s\nEOF\n", game.options.screenWidth, game.options.screenHeight,
-            game.options.particleLevel, game.options.optionFlag ? "1" : "0",
-            game.options.renderBackground ? "1" : "0");
-    bool ok = fflush(f) == 0 && fsync(fileno(f)) == 0;
-    ok = fclose(f) == 0 && ok;
-    if (!ok || rename(temp.c_str(), path) != 0) {
-        remove(temp.c_str());
-        return false;
-    }
-    return true;
+    char text[128];
+    int n =
+        snprintf(text, sizeof text, "%i\n%i\n%i\n%s\n%s\nEOF\n", game.options.screenWidth,
+                 game.options.screenHeight, game.options.particleLevel,
+                 game.options.optionFlag ? "1" : "0", game.options.renderBackground ? "1" : "0");
+    return n > 0 && n < (int)sizeof text && SaveFileSafely(path, text, (size_t)n);
 }
 
 bool LoadOptions() {

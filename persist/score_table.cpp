@@ -1,15 +1,13 @@
+// The 80-byte high-score tables: loading, inserting, qualifying and saving.
 #include "persist/score_table.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include "state/game_state.h"
 #include "platform/paths.h"
+#include "platform/safe_save.h"
 #include "platform/win32.h"
+#include "state/game_state.h"
 
 const char* ScoreFileFor(int32_t gameType) {
     switch (gameType) {
@@ -55,46 +53,15 @@ static void TableBytes(uint8_t bytes[ScoreFileSize]) {
     }
 }
 
-static bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, bytes, size);
-        if (n < 0) return false;
-        bytes += n;
-        size -= (size_t)n;
-    }
-    return true;
-}
-
-// Makes the rename itself durable. Best effort: the new file is complete either way.
-static void SyncDirectoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// A crash in the middle of a save must not cost the player the old table, so the new table is
-// written beside it and renamed over it once it is on disk.
-static bool WriteTableFile(const std::string& path) {
+// A crash in the middle of a save must not cost the player the old table.
+static bool WriteTableFile(const char* gamePath) {
     uint8_t bytes[ScoreFileSize];
     TableBytes(bytes);
-    std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, bytes, sizeof bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    SyncDirectoryOf(path);
-    return true;
+    return SaveFileSafely(NativePath(gamePath).c_str(), bytes, sizeof bytes);
 }
 
 bool SaveScoreTable(const char* path) {
-    if (!path || !*path || !WriteTableFile(NativePath(path))) {
+    if (!path || !*path || !WriteTableFile(path)) {
         MessageBox(nullptr, "Error: Cannot open score data!", "Error", MB_OK);
         return false;
     }

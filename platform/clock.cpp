@@ -1,3 +1,4 @@
+// The millisecond clock, and a fake one for tests.
 #include "platform/clock.h"
 
 #include <SDL.h>

@@ -1,4 +1,7 @@
+// The Direct3D 9 stand-in on OpenGL 2.1: device creation, states, transforms, lights, buffers,
+// Present.
 #include "platform/d3d9.h"
+#include "platform/sdl_window.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -590,7 +593,7 @@ HRESULT IDirect3DDevice9::Present(const void*, const void*, HWND, const void*) {
         presentedFrame.resize((size_t)backBufferWidth * backBufferHeight);
         ReadBackBuffer(0, 0, backBufferWidth, backBufferHeight, presentedFrame.data());
     }
-    SDL_GL_SwapWindow(window);
+    SDL_GL_SwapWindow((SDL_Window*)window);
     return D3D_OK;
 }
 

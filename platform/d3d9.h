@@ -203,7 +203,7 @@ IDirect3D9* Direct3DCreate9(UINT sdkVersion);
 
 struct IDirect3DDevice9 {
     // Platform handles.
-    SDL_Window* window;
+    void* window; // the SDL window
     void* glContext;
     int backBufferWidth, backBufferHeight;
 

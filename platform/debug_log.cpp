@@ -1,3 +1,4 @@
+// The plain-text trace file, opened and closed for every message.
 #include "platform/debug_log.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// Turning the game's Windows-style file names into paths of this system.
 #include "platform/paths.h"
 
 std::string NativePath(const char* gamePath) {

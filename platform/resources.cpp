@@ -1,4 +1,6 @@
+// The executable's resources: string table and the painted window icon.
 #include "platform/resources.h"
+#include "platform/sdl_window.h"
 
 #include <SDL.h>
 

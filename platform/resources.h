@@ -5,7 +5,3 @@
 #include "platform/win32.h"
 
 enum : UINT { IDS_APP_TITLE = 103, IDC_VEXLO = 109, IDD_ABOUTBOX = 103 };
-
-struct SDL_Surface;
-// The window icon (resource 131), a gem painted by the asset generator.
-SDL_Surface* CreateIconSurface();

@@ -1,5 +1,7 @@
+// The window system on SDL2: windows, the message queue, input, boxes, the browser.
 #include "platform/win32.h"
 #include "platform/resources.h"
+#include "platform/sdl_window.h"
 
 #include <SDL.h>
 
@@ -383,4 +385,8 @@ void ShellExecute(HWND, const char*, const char* file) {
 
 void SetOpenUrlRecorder(void (*recorder)(const char*)) {
     urlRecorder = recorder;
+}
+
+void ClosePlatform() {
+    SDL_Quit();
 }

@@ -150,9 +150,11 @@ int LoadString(HINSTANCE instance, UINT id, char* buffer, int bufferSize);
 void ShellExecute(HWND hwnd, const char* verb, const char* file);
 
 // --- internals the device and tests reach ---
-struct SDL_Window;
-SDL_Window* SdlWindowOf(HWND hwnd);
 bool WindowHasGl(HWND hwnd);
+
+// --- the process ---
+// Releases the window system once the game has shut down; the last call before exit.
+void ClosePlatform();
 
 // Tests: take message boxes instead of showing them, place the cursor, read what was posted.
 struct MessageBoxRecord {

@@ -1,3 +1,4 @@
+// The rendering engine: device creation and release, frames, frame rate, lights and materials.
 #include "render/d3d_engine.h"
 
 #include <cstring>

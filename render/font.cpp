@@ -1,3 +1,4 @@
+// Fonts of the engine: creation, release and text placed by fractions of the window.
 #include "render/font.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// Mesh records: loading .x files with their textures, drawing, releasing, touching tests.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

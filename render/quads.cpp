@@ -1,3 +1,4 @@
+// Quad records: vertex buffers with their materials, drawing and releasing.
 #include <cstring>
 
 #include "render/d3d_engine.h"

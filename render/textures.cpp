@@ -1,3 +1,4 @@
+// Loading textures, plain and colour-keyed, with the trace of each step.
 #include "d3dutil/d3dx_texture.h"
 #include "render/d3d_engine.h"
 #include "platform/debug_log.h"

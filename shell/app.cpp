@@ -1,3 +1,4 @@
+// Start-up in its fixed order, the non-blocking main loop, shutdown, and WinMain.
 #include "shell/app.h"
 
 #include "frontend/screen_texts.h"
@@ -25,7 +26,7 @@ void RegisterWindowClass(HINSTANCE instance) {
 }
 
 int InitGame(HINSTANCE instance, int showCommand) {
-    // 1-3: the window.
+    // 1-3: the window, shown and painted.
     game.process.hInstance = instance;
     game.process.hWnd = CreateWindow(game.process.className, "Vexalith", CW_USEDEFAULT, 0,
                                      game.options.screenWidth, game.options.screenHeight, instance);
@@ -33,7 +34,7 @@ int InitGame(HINSTANCE instance, int showCommand) {
     ShowWindow(game.process.hWnd, showCommand);
     UpdateWindow(game.process.hWnd);
 
-    // 4-5: the trace.
+    // 4-5: the debug log and its banner.
     if (!StartDebugLog()) {
         MessageBox(nullptr, "Unable to start debug log!", "ERROR", MB_OK);
         return 0;
@@ -41,7 +42,7 @@ int InitGame(HINSTANCE instance, int showCommand) {
     DebugLog().Write("Vexlo Debug Log\nv.%s\n\n", gameVersion);
     DebugLog().Write("New D3DEngine\n");
 
-    // 6-8: the engine and its device.
+    // 6-8: the engine, its device and the white material.
     game.process.engine = new D3DEngine();
     if (!game.process.engine->InitD3D(game.process.hWnd)) {
         game.process.engine->Cleanup();
@@ -53,26 +54,27 @@ int InitGame(HINSTANCE instance, int showCommand) {
     }
     game.process.engine->SetMaterialColour(1, 1, 1, 1);
 
-    // 9-10
+    // 9-10: the camera and no gem under the cursor.
     game.process.camera = Camera{{0, 0, -5}, {0, 0, 0}};
     game.input.hoverCell[0] = game.input.hoverCell[1] = game.input.hoverCell[2] = -1;
 
-    // 11: fonts. "Arial" is drawn with the installed Liberation Sans, which has its metrics.
+    // 11: the two fonts. "Arial" is drawn with the installed Liberation Sans, which has its
+    // metrics.
     game.media.smallFont = game.process.engine->D3D_LoadFont(15, 600, game.options.screenWidth,
                                                              game.options.screenHeight, "Arial");
     game.media.largeFont = game.process.engine->D3D_LoadFont(20, 600, game.options.screenWidth,
                                                              game.options.screenHeight, "Arial");
 
-    // 12: gem meshes.
+    // 12: the gem meshes.
     LoadGemMeshes();
 
-    // 13: the one random generator, for the whole run.
+    // 13: the random generator, seeded once for the whole run.
     SeedRandom(timeGetTime());
 
     // 14: the background world.
     // 15: the first board.
     DealBoard();
-    // 16: the particle pool.
+    // 16: the particle system.
 
     // 17: the five quads and the button's hit triangles.
     CreateQuads();
@@ -85,12 +87,12 @@ int InitGame(HINSTANCE instance, int showCommand) {
     game.menu.userName[0] = 0;
     game.menu.userNameLength = 0;
 
-    // 20: fog.
+    // 20: the fog states.
     game.process.engine->SetRenderState(D3DRS_FOGENABLE, 1);
     game.process.engine->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
     game.process.engine->SetRenderState(D3DRS_FOGCOLOR, 0x007FFFFF);
 
-    // 21: sound.
+    // 21: the sound system and its catalogue.
     return 1;
 }
 
@@ -119,17 +121,17 @@ int RunMainLoop() {
 }
 
 void ShutdownGame() {
-    // 1: sound.
-    // 2: fonts.
+    // 1: the sound system.
+    // 2: the fonts.
     game.media.smallFont = D3D_DestroyFont(game.media.smallFont);
     game.media.largeFont = D3D_DestroyFont(game.media.largeFont);
-    // 3: gem meshes.
+    // 3: the gem meshes.
     if (game.process.engine) DeleteGemMeshes();
-    // 4: the world.
+    // 4: the world's objects.
     // 5: the quads.
     if (game.process.engine) DeleteQuads();
-    // 6: the particle pool.
-    // 7: the engine, last.
+    // 6: the particle system.
+    // 7: the engine with its device, last.
     if (game.process.engine) {
         game.process.engine->Cleanup();
         delete game.process.engine;

@@ -1,3 +1,4 @@
+// The gem meshes and the five quads made at start-up and released at shutdown.
 #include "shell/startup_resources.h"
 
 #include "state/game_state.h"

@@ -1,3 +1,4 @@
+// The window procedure: mouse and keyboard input for the cube, the menus and the text fields.
 #include "shell/wnd_proc.h"
 
 #include "frontend/menu.h"

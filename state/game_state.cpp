@@ -1,3 +1,4 @@
+// The one game-state record of the process.
 #include "state/game_state.h"
 
 GameState game;

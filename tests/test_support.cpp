@@ -1,3 +1,4 @@
+// Scratch folders, recorded boxes, offscreen windows and running games for the tests.
 #include "tests/test_support.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

@@ -1,3 +1,4 @@
+// The device on a real offscreen context: creation, states, transforms, clear and present.
 #include <gtest/gtest.h>
 
 #include <SDL_opengl.h>
@@ -120,7 +121,6 @@ TEST(Device, BeginFrameSetsTheCameraAndLensTheFormulasGive) {
     float ys = 1.0f / std::tan(0.7853982f / 2);
     EXPECT_FLOAT_EQ(proj.m[1][1], ys);
     EXPECT_FLOAT_EQ(proj.m[1][1] / proj.m[0][0], 800.0f / 600.0f);
-    EXPECT_FLOAT_EQ(800.0f / 600.0f, 1.3333334f);
     EXPECT_FLOAT_EQ(proj.m[2][2], 100.0f / 99.0f);
     EXPECT_FLOAT_EQ(proj.m[2][3], 1.0f);
     EXPECT_FLOAT_EQ(proj.m[3][2], -100.0f / 99.0f);

@@ -400,26 +400,4 @@ TEST_F(FontTest, FailedLoadTracesOnlyItsFirstStep) {
     EXPECT_EQ(ReadFile("DebugLog.txt"), "D3D_LoadFont\n  -->D3DXCreateFont(...) // Height = 15\n");
 }
 
-// A HUD-like sample at both sizes over a dark blue-grey backdrop, for looking at.
-TEST_F(FontTest, HudSampleScreenshot) {
-    BeginBlack();
-    IDirect3DDevice9* d = Device();
-    d->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF283848, 1.0f, 0);
-    engine.PrintText(largeFont, 0xFFFFFFFF, 0.015f, 0.02f, "Score: %i", 1234);
-    engine.PrintText(smallFont, 0xFFFFFF00, 0.015f, 0.9f, "FPS: %i", 60);
-    engine.PrintText(largeFont, 0xFF80FF80, 0.333f, 0.3f,
-                     "Click a gem to select its group.\nClick again to shatter it!");
-    engine.PrintText(smallFont, 0xFFFFFFFF, 0.333f, 0.45f,
-                     "Click a gem to select its group.\nClick again to shatter it!");
-    engine.PrintText(smallFont, 0xFFC0C0FF, 0.333f, 0.9f, "Score: %i  FPS: %i", 1234, 60);
-    engine.PrintText(largeFont, 0xFFFF8080, 0.6f, 0.02f, "Time left: 1:23");
-    engine.PrintText(
-        smallFont, 0xFFFFFFFF, 0.02f, 0.6f,
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZ\nabcdefghijklmnopqrstuvwxyz\n0123456789 .,:;!?()%%+-*/");
-    engine.PrintText(largeFont, 0xFFFFFFFF, 0.5f, 0.6f,
-                     "ABCDEFGHIJKLM\nnopqrstuvwxyz\n0123456789 .,:;!?");
-    EXPECT_TRUE(SaveScreenshot(d, "font_hud_sample.png"));
-    engine.EndFrame();
-}
-
 } // namespace

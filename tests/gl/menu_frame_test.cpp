@@ -3,6 +3,8 @@
 // values, and texts stay readable with no world behind them. Also a screenshot of every screen.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -220,7 +222,10 @@ TEST_F(MenuFrame, TextsAreWhiteWithoutAWorld) {
     EXPECT_EQ(MenuTextColour(true, 1001), 0xFFFFFFFFu);
 }
 
-TEST_F(MenuFrame, ScreenshotsOfEveryScreen) {
+// Every screen draws a picture of its own: something where its buttons and texts stand, and not
+// the same picture as any other screen (a screen that fell through to another's drawing, or drew
+// nothing, shows here). The pictures are kept under screenshots/ for a look.
+TEST_F(MenuFrame, EveryScreenDrawsItsOwnPicture) {
     UseGamePictures();
     Start();
     const char* names[10] = {"AAA", "b_", "", "Zed", "", "xy_", "", "", "", "q"};
@@ -254,12 +259,23 @@ TEST_F(MenuFrame, ScreenshotsOfEveryScreen) {
         {UploadScore, '2', away, "menu_upload_unknown_user.png"},
         {HighScores, 0, CursorFor(-1.9f, -1.55f), "menu_high_scores.png"},
     };
+    std::vector<std::vector<uint32_t>> pictures;
     for (const auto& s : shots) {
+        SCOPED_TRACE(s.file);
         game.menu.menuScreen = s.screen;
         game.menu.uploadStatus = s.uploadStatus;
         SetTestCursor(true, s.cursor.x, s.cursor.y);
         DrawMenu();
-        EXPECT_TRUE(SaveScreenshot(gl->Device(), s.file)) << s.file;
+        std::vector<uint32_t> picture((size_t)screenW * screenH);
+        gl->Device()->ReadBackBuffer(0, 0, screenW, screenH, picture.data());
+        size_t drawn = 0;
+        for (uint32_t p : picture)
+            drawn += (p & 0xFFFFFF) != 0;
+        EXPECT_GT(drawn, picture.size() / 50); // buttons and texts cover well over 2 %
+        for (size_t i = 0; i < pictures.size(); ++i)
+            EXPECT_NE(pictures[i], picture) << "same picture as " << shots[i].file;
+        pictures.push_back(std::move(picture));
+        SaveScreenshot(gl->Device(), s.file);
     }
 }
 

@@ -1,3 +1,4 @@
+// The trace file: truncation at start, appends, the cut at 511 characters.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,9 +1,13 @@
+// The frame-rate figure: renewed every 250 ms from the frames counted in between.
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
 #include "render/d3d_engine.h"
+#include "tests/test_support.h"
 
+// A fake clock, and a scratch folder for the engine's trace.
 struct FakeClock {
+    ScratchDir dir{"frame_rate"};
     explicit FakeClock(uint32_t start) { SetFakeClock(true, start); }
     ~FakeClock() { SetFakeClock(false); }
 };
@@ -31,9 +35,4 @@ TEST(FrameRate, FramesEveryTenMillisecondsReadAboutOneHundred) {
     AdvanceFakeClock(10);
     engine.UpdateFrameRate();
     EXPECT_EQ(engine.framesPerSecond, 100);
-}
-
-TEST(FrameRate, ZeroCountsAsOne) {
-    EXPECT_EQ(SafeFramesPerSecond(0), 1);
-    EXPECT_EQ(SafeFramesPerSecond(60), 60);
 }

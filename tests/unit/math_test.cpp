@@ -1,3 +1,4 @@
+// Matrix and vector helpers against hand-worked Direct3D results.
 #include <gtest/gtest.h>
 
 #include <cmath>

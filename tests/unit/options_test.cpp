@@ -1,3 +1,4 @@
+// Reading and writing the options file: ranges, number forms, safe saves.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -79,7 +80,10 @@ TEST(Options, SaveWritesTheSixLinesByteExact) {
     WriteFile(dir.File("Options.dat"), "junk");
     ASSERT_TRUE(SaveOptionsTo(dir.File("Options.dat").c_str()));
     EXPECT_EQ(ReadFile(dir.File("Options.dat")), text);
-    EXPECT_FALSE(std::filesystem::exists(dir.File("Options.dat.tmp")));
+    // Nothing but the options file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(Options, FlagsAreWrittenAsOneOrZero) {
@@ -94,8 +98,8 @@ TEST(Options, FlagsAreWrittenAsOneOrZero) {
 TEST(Options, FailedSaveKeepsTheOldFile) {
     ScratchDir dir("options_failed_save");
     WriteFile(dir.File("Options.dat"), "640\n480\n500\n1\n1\nEOF\n");
-    // A directory where the temporary file would go: the write cannot happen, even as root.
-    std::filesystem::create_directory(dir.File("Options.dat.tmp"));
+    // A read-only options file is the player's choice: the save fails and leaves it alone.
+    std::filesystem::permissions(dir.File("Options.dat"), std::filesystem::perms::owner_read);
     game = GameState{};
     EXPECT_FALSE(SaveOptionsTo(dir.File("Options.dat").c_str()));
     EXPECT_EQ(ReadFile(dir.File("Options.dat")), "640\n480\n500\n1\n1\nEOF\n");

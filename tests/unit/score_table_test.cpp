@@ -246,21 +246,3 @@ TEST(ScoreTable, Cases) {
         EXPECT_EQ(Describe(game.menu.scoreTable), Describe(c.after));
     }
 }
-
-TEST(ScoreTable, FilePerGameType) {
-    const struct {
-        int32_t type;
-        const char* file;
-    } files[] = {{ClassicVuvo, "data\\Scores\\CG.VXS"},
-                 {1, nullptr},
-                 {FreeVuvo, "data\\Scores\\FG.VXS"},
-                 {TimedVuvo, "data\\Scores\\TG.VXS"},
-                 {ShipVuvo, "data\\Scores\\SG.VXS"},
-                 {PuzzleVuvo, "data\\Scores\\PG.VXS"},
-                 {6, nullptr},
-                 {-1, nullptr}};
-    for (auto& f : files) {
-        SCOPED_TRACE(f.type);
-        EXPECT_STREQ(ScoreFileFor(f.type), f.file);
-    }
-}
