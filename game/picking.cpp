@@ -9,10 +9,17 @@ void PickRay(D3DXVECTOR3* origin, D3DXVECTOR3* direction) {
     GetCursorPos(&cursor);
     ScreenToClient(game.process.hWnd, &cursor);
 
-    // The options' size, not the client area's, as the lens was built with it.
+    // The lens is the one the picture is drawn with (the options' aspect), but the cursor is
+    // measured against the back buffer the picture actually fills: the client area of a window
+    // whose outer size is the options' size. Without a device the options' size stands in.
+    float aspect = (float)game.options.screenWidth / (float)game.options.screenHeight;
     float width = (float)game.options.screenWidth, height = (float)game.options.screenHeight;
+    if (game.process.engine && game.process.engine->g_pd3dDevice) {
+        width = (float)game.process.engine->g_pd3dDevice->backBufferWidth;
+        height = (float)game.process.engine->g_pd3dDevice->backBufferHeight;
+    }
     D3DXMATRIX projection;
-    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, width / height, 1.0f, 100.0f);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, aspect, 1.0f, 100.0f);
     float cx = (float)cursor.x,
           cy = (float)(cursor.y + 10); // the pick point sits below the hot spot
     D3DXVECTOR3 v = {(2.0f * cx / width - 1.0f) / projection.m[0][0],

@@ -28,13 +28,13 @@ click_at "$cx" "$cy"
 read -r px py < <(centre 1.141 -2.04) # "Play!"
 click_at "$px" "$py"
 
-# The front-centre gem sits in the middle of the window; the pick point is 10 pixels below the
-# cursor, so the cursor goes 10 pixels above the gem's centre.
-move 400 590
+# The front-centre gem sits in the middle of the 784 × 561 client area; the pick point is 10
+# pixels below the cursor, so the cursor goes 10 pixels above the gem's centre.
+move 392 551
 shot board
-move 400 290
+move 392 270
 shot hover
-[ "$(changed board hover 60x60+370+270)" -gt 200 ] || fail "the gem under the cursor does not light up"
+[ "$(changed board hover 60x60+362+250)" -gt 200 ] || fail "the gem under the cursor does not light up"
 
 xdotool click 1
 sleep 0.3
@@ -42,7 +42,7 @@ shot selected
 xdotool click 1
 sleep 0.2
 shot destroyed
-[ "$(changed selected destroyed 60x60+370+270)" -gt 200 ] || fail "the gem was not destroyed"
+[ "$(changed selected destroyed 60x60+362+250)" -gt 200 ] || fail "the gem was not destroyed"
 [ "$(changed board destroyed 200x30+0+0)" -gt 20 ] || fail "the score did not change"
 sleep 1.5 # the collapse slides home and the score has counted up
 shot settled

@@ -38,7 +38,9 @@ after=$(green title_hover "$bx" "$by")
 click_at "$cx" "$cy"
 shot intro
 [ "$(white_in intro 0 0 400 20)" -gt 200 ] || fail "no introduction text"
-[ "$(green intro "$bx" "$by")" -lt 10 ] || fail "the title buttons are still shown"
+read -r fx fy < <(drawn -0.65 0.7) # on "Free Vuvo", below the introduction's text
+[ "$(green title "$fx" "$fy")" -gt 30 ] || fail "no second button on the title page"
+[ "$(green intro "$fx" "$fy")" -lt 10 ] || fail "the title buttons are still shown"
 
 read -r px py < <(centre 1.141 -2.04) # "Play!"
 click_at "$px" "$py"

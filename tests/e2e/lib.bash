@@ -79,18 +79,18 @@ wait_exit() {
 # --- Driving the game window ($win must hold its id; screenshots go to $OUT) ---
 
 # The menu plane (z = 0) seen through the game camera: eye at (0, 0, -5) looking at the origin,
-# 45-degree vertical field of view. The pick ray is built with the options' 800 × 600 lens; the
-# picture is drawn into the 784 × 561 client area of an 800 × 600 window.
+# 45-degree vertical field of view with the options' 800 × 600 aspect, drawn into the 784 × 561
+# client area of an 800 × 600 window.
 project() {
     awk -v x="$1" -v y="$2" -v w="$3" -v h="$4" 'BEGIN {
         ys = 1 / (sin(atan2(1, 1) / 2) / cos(atan2(1, 1) / 2)); xs = ys * 600 / 800
         printf "%d %d\n", (1 + x * xs / 5) * w / 2 + 0.5, (1 - y * ys / 5) * h / 2 + 0.5 }'
 }
-# Where the pick ray meets a point: the cursor position whose ray, built from the options' size,
-# passes through it before the game's 10-pixel pick offset.
-at() { project "$1" "$2" 800 600; }
 # Where a point appears on screen, in client pixels.
 drawn() { project "$1" "$2" 784 561; }
+# The pick ray follows the drawn picture: the point it passes through before the game's 10-pixel
+# pick offset is where the point is drawn.
+at() { drawn "$1" "$2"; }
 # The cursor that picks a button's centre (buttons are 1.5 × 0.4; the pick point lies 10 pixels
 # below the cursor).
 centre() {

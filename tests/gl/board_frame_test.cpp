@@ -17,7 +17,8 @@
 
 namespace {
 
-// Where a point of the board lands on the screen, through the game camera and the options' lens.
+// Where a point of the board is drawn: through the game camera and the options' lens into the
+// back buffer, which is the client area of a window of the options' outer size.
 POINT ScreenOf(D3DXVECTOR3 p) {
     D3DXMATRIX board = game.play.boardMatrix, push, view, proj, all;
     D3DXMatrixMultiply(&all, &board, D3DXMatrixTranslation(&push, 0, 0, game.play.zoom));
@@ -29,8 +30,9 @@ POINT ScreenOf(D3DXVECTOR3 p) {
     D3DXMatrixMultiply(&all, &all, &proj);
     D3DXVECTOR3 s;
     D3DXVec3TransformCoord(&s, &p, &all);
-    return POINT{(int)((s.x + 1) * 0.5f * game.options.screenWidth),
-                 (int)((1 - s.y) * 0.5f * game.options.screenHeight)};
+    const IDirect3DDevice9* d = game.process.engine->g_pd3dDevice;
+    return POINT{(int)((s.x + 1) * 0.5f * d->backBufferWidth),
+                 (int)((1 - s.y) * 0.5f * d->backBufferHeight)};
 }
 
 // Puts the pick point (10 pixels below the cursor) on a cell's centre.
@@ -107,11 +109,12 @@ TEST(BoardFrame, TheGemUnderThePickPointIsHovered) {
     ExpectHover(-1, -1, -1);
 }
 
-TEST(BoardFrame, TheRayUsesTheOptionsSizeNotTheClientArea) {
+TEST(BoardFrame, TheRayFollowsTheDrawnPictureWhateverTheOptionsSize) {
     RunningGame g("board_pick_size");
     ASSERT_TRUE(g.started);
     StartGame(ClassicVuvo);
-    // The same aspect, a different size than the 800 × 600 window: the lens and the ray follow it.
+    // The same aspect, a different size than the 800 × 600 window: the picture still fills the
+    // back buffer, and the ray is built from the back buffer.
     game.options.screenWidth = 1000;
     game.options.screenHeight = 750;
     AimAt(4, 2, 4);

@@ -1,6 +1,7 @@
 // The pick ray: built from the cursor 10 pixels below its hot spot, through the game camera and a
-// lens of the options' size, whatever the client area is. Tested against a triangle whose edge
-// falls on a known pixel row.
+// lens of the options' size. Without a device (as here) the cursor is measured against the
+// options' size; the drawn back buffer's case is tested on a real context. Tested against a
+// triangle whose edge falls on a known pixel row.
 #include <gtest/gtest.h>
 
 #include <cmath>
