@@ -35,11 +35,17 @@ FontMetrics FontMetricsFor(int height, int unitsPerEm, int ascent, int descent) 
 // --- finding the face ---
 
 // Liberation has the metrics of the Windows core faces; anything else falls back to the sans.
-static const char* FontFileName(const char* faceName) {
+// Above weight 550 the font mapper takes the family's bold face, as GDI does.
+static const char* FontFileName(const char* faceName, bool bold) {
     if (faceName && strcasecmp(faceName, "Times New Roman") == 0)
-        return "LiberationSerif-Regular.ttf";
-    if (faceName && strcasecmp(faceName, "Courier New") == 0) return "LiberationMono-Regular.ttf";
-    return "LiberationSans-Regular.ttf";
+        return bold ? "LiberationSerif-Bold.ttf" : "LiberationSerif-Regular.ttf";
+    if (faceName && strcasecmp(faceName, "Courier New") == 0)
+        return bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf";
+    return bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
+}
+
+static bool WantsBoldFace(unsigned weight) {
+    return weight > 550;
 }
 
 static std::string SearchFolder(const fs::path& root, const char* file) {
@@ -52,8 +58,8 @@ static std::string SearchFolder(const fs::path& root, const char* file) {
     return {};
 }
 
-std::string FindFontFile(const char* faceName) {
-    const char* file = FontFileName(faceName);
+std::string FindFontFile(const char* faceName, unsigned weight) {
+    const char* file = FontFileName(faceName, WantsBoldFace(weight));
     static const char* const knownFolders[] = {
         "/usr/share/fonts/truetype/liberation2", // Debian, Ubuntu
         "/usr/share/fonts/truetype/liberation",
@@ -120,7 +126,8 @@ static bool PackGlyphs(FontGlyph* glyphs, int width, int* height) {
     return *height <= width * 2;
 }
 
-static bool RasteriseFace(FT_Face face, int height, bool bold, FontRaster* out) {
+// syntheticBold: GDI's stand-in for a family without a bold face.
+static bool RasteriseFace(FT_Face face, int height, bool syntheticBold, FontRaster* out) {
     int ascent = face->ascender, descent = -face->descender;
     // GDI builds its cell from the Windows metrics when the face has them.
     auto* os2 = (const TT_OS2*)FT_Get_Sfnt_Table(face, FT_SFNT_OS2);
@@ -143,11 +150,11 @@ static bool RasteriseFace(FT_Face face, int height, bool bold, FontRaster* out) 
         if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP)) continue;
         FT_GlyphSlot slot = face->glyph;
         // GDI's synthetic bold: the regular outline one pixel wider to the right.
-        if (bold && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+        if (syntheticBold && slot->format == FT_GLYPH_FORMAT_OUTLINE)
             FT_Outline_EmboldenXY(&slot->outline, 64, 0);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) continue;
         const FT_Bitmap& bm = slot->bitmap;
-        g.advance = (int16_t)(((slot->advance.x + 32) >> 6) + (bold ? 1 : 0));
+        g.advance = (int16_t)(((slot->advance.x + 32) >> 6) + (syntheticBold ? 1 : 0));
         if (!bm.width || !bm.rows || bm.pixel_mode != FT_PIXEL_MODE_GRAY) continue;
         g.width = (int16_t)bm.width;
         g.height = (int16_t)bm.rows;
@@ -175,14 +182,20 @@ static bool RasteriseFace(FT_Face face, int height, bool bold, FontRaster* out) 
 
 bool RasteriseFont(const char* faceName, int height, unsigned weight, FontRaster* out) {
     if (!out || height == 0 || std::abs(height) > maxFontHeight) return false;
-    std::string path = FindFontFile(faceName);
+    std::string path = FindFontFile(faceName, weight);
+    bool syntheticBold = false;
+    if (path.empty() && WantsBoldFace(weight)) {
+        // No bold face installed: the regular face made bold, as GDI does for such families.
+        path = FindFontFile(faceName, FW_NORMAL);
+        syntheticBold = true;
+    }
     if (path.empty()) return false;
     FT_Library library;
     if (FT_Init_FreeType(&library)) return false;
     FT_Face face;
     bool ok = FT_New_Face(library, path.c_str(), 0, &face) == 0;
     if (ok) {
-        ok = RasteriseFace(face, height, weight >= FW_SEMIBOLD, out);
+        ok = RasteriseFace(face, height, syntheticBold, out);
         FT_Done_Face(face);
     }
     FT_Done_FreeType(library);
@@ -349,10 +362,49 @@ void DrawQuads(IDirect3DDevice9* d, const std::vector<TextVertex>& vertices) {
 
 } // namespace
 
+std::string FitLines(const FontGlyph* glyphs, const char* text, size_t length, int64_t left,
+                     int64_t right) {
+    std::string fitted(text, length);
+    int64_t pen = left;
+    size_t breakAt = std::string::npos; // the last space of this line so far
+    int64_t penAfterBreak = 0;          // the pen just after that space
+    for (size_t i = 0; i < length; ++i) {
+        unsigned char c = (unsigned char)fitted[i];
+        if (c == '\n') {
+            pen = left;
+            breakAt = std::string::npos;
+            continue;
+        }
+        if (c == ' ' && pen > right) {
+            // A word wider than the room has just ended: it keeps its line alone.
+            fitted[i] = '\n';
+            pen = left;
+            breakAt = std::string::npos;
+            continue;
+        }
+        if (c == ' ') {
+            breakAt = i;
+            pen += glyphs[c].advance;
+            penAfterBreak = pen;
+            continue;
+        }
+        pen += glyphs[c].advance;
+        if (pen > right && breakAt != std::string::npos) {
+            fitted[breakAt] = '\n';
+            pen = left + (pen - penAfterBreak);
+            breakAt = std::string::npos;
+        }
+    }
+    return fitted;
+}
+
 int ID3DXFont::DrawTextA(void*, const char* text, int count, RECT* rect, DWORD, D3DCOLOR colour) {
     if (!text || !rect || !device || !atlas) return 0;
     size_t length = count < 0 ? strlen(text) : strnlen(text, (size_t)count);
     if (!length) return 0;
+    const std::string fitted =
+        FitLines(glyphs, text, length, rect->left, (int64_t)device->backBufferWidth);
+    text = fitted.c_str();
 
     SavedState saved;
     SaveState(device, &saved);

@@ -39,12 +39,21 @@ struct FontRaster {
     std::vector<uint8_t> coverage; // atlasWidth × atlasHeight, top row first
 };
 
-// The installed file standing in for a Windows face name ("Arial" is Liberation Sans); empty
-// when none is found. No fontconfig: known folders first, then a search of the font folders.
-std::string FindFontFile(const char* faceName);
+// The installed file standing in for a Windows face name and weight ("Arial" is Liberation Sans;
+// above weight 550 its bold face); empty when none is found. No fontconfig: known folders first,
+// then a search of the font folders.
+std::string FindFontFile(const char* faceName, unsigned weight = FW_NORMAL);
 
-// Weights from 600 up get a synthetic bold: strokes and advances one pixel wider.
+// Above weight 550 the family's bold face is drawn as it is. Only a family without an installed
+// bold face gets the synthetic bold: strokes and advances one pixel wider.
 bool RasteriseFont(const char* faceName, int height, unsigned weight, FontRaster* out);
+
+// The text as it is laid out from pixel column left when the room ends at column right: a line
+// whose pen would pass right breaks at its last space that still fits, and that space becomes
+// the line break; every other character stays as it is. A word wider than the room stays whole
+// and breaks at the space after it.
+std::string FitLines(const FontGlyph* glyphs, const char* text, size_t length, int64_t left,
+                     int64_t right);
 
 struct ID3DXFont {
     IDirect3DDevice9* device;
@@ -54,7 +63,9 @@ struct ID3DXFont {
 
     // Draws count bytes of text (all of it when count < 0) from the rectangle's top-left corner in
     // the colour given; returns the height of the text drawn. Alignment and clipping flags are
-    // not offered: text is always left and top aligned and never clipped. The sprite must be
+    // not offered: text is always left and top aligned and never clipped, but a line that would
+    // run past the back buffer's right edge continues on the next line (FitLines), so no text is
+    // cut off by the window. The sprite must be
     // null. Every device state touched is given back before it returns.
     int DrawTextA(void* sprite, const char* text, int count, RECT* rect, DWORD format,
                   D3DCOLOR colour);

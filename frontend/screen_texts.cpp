@@ -23,7 +23,7 @@ const char* const creditsText =
     "Made by the Vexalith team.\n"
     "Gems, buttons, worlds and sounds: made with our own asset generator.\n"
     "Text: Liberation Sans (SIL Open Font License).\n"
-    "Built with SDL2, OpenGL, OpenAL Soft, freealut, Assimp, FreeType, stb_image and libcurl.";
+    "Built with SDL2, OpenGL, OpenAL Soft, freealut, FreeType, stb_image and libcurl.";
 
 static const IntroTexts introClassic = {
     "In Dadover Ovod, your goal is to destroy all of the gems given to you my clicking them "

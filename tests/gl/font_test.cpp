@@ -238,16 +238,27 @@ TEST_F(FontTest, InkHasTheGivenColourScaledByCoverage) {
     }
 }
 
-TEST_F(FontTest, SyntheticBoldIsWiderThanTheRegularWeight) {
-    FontRecord regular = engine.D3D_LoadFont(20, 400, screenW, screenH, "Arial");
-    ASSERT_NE(regular.font, nullptr);
-    const char* text = "Illl";
-    Box bold = Draw(largeFont, 0xFFFFFFFF, 0.25f, 0.25f, text).Ink();
-    Box thin = Draw(regular, 0xFFFFFFFF, 0.25f, 0.25f, text).Ink();
-    // One pixel more per advance and per stem.
-    EXPECT_EQ((bold.right - bold.left) - (thin.right - thin.left), 4);
-    EXPECT_EQ(bold.bottom, thin.bottom);
-    D3D_DestroyFont(regular);
+// A line wider than the back buffer continues on the next line from its last space that fits:
+// the Dadover Ovod introduction's first line (808 pixels in the bold face) in an 800-pixel window
+// sends "TWICE." to a line of its own, and the text's own next line follows below it.
+TEST_F(FontTest, ALineWiderThanTheWindowContinuesOnTheNextLine) {
+    const char* text = "In Dadover Ovod, your goal is to destroy all of the gems given to you my "
+                       "clicking them TWICE.\nYou can earn more points";
+    Image img = Draw(largeFont, 0xFFFFFFFF, 0, 0, text);
+    Box first = img.Ink(0, 0, screenW - 1, 19), second = img.Ink(0, 20, screenW - 1, 39),
+        third = img.Ink(0, 40, screenW - 1, 59);
+    ASSERT_FALSE(first.Empty());
+    ASSERT_FALSE(second.Empty());
+    ASSERT_FALSE(third.Empty());
+    EXPECT_LT(first.right, screenW - 40); // "TWICE." has left it
+    EXPECT_LE(second.left, 2);
+    EXPECT_LT(second.right, 100); // "TWICE." alone
+    EXPECT_GT(third.right, 150);  // "You can earn more points"
+    EXPECT_TRUE(img.Ink(0, 60, screenW - 1, screenH - 1).Empty());
+    // Started further right, the same first line breaks earlier still.
+    Image shifted = Draw(largeFont, 0xFFFFFFFF, 0.5f, 0, text);
+    EXPECT_LT(shifted.Ink(0, 0, screenW - 1, 19).right, screenW);
+    EXPECT_FALSE(shifted.Ink(0, 60, screenW - 1, screenH - 1).Empty());
 }
 
 TEST_F(FontTest, FailedFontDrawsNothing) {

@@ -20,16 +20,19 @@
 namespace {
 
 const int screenW = 800, screenH = 600;
+// The back buffer drawn into: the options' size, or the client area of a window of that outer
+// size, as in the game.
+int drawnW = screenW, drawnH = screenH;
 
 // Where a point of the z = 0 plane lands in the window: camera at (0, 0, -5) looking at the
-// origin, 45-degree vertical field of view, 800 × 600.
+// origin, 45-degree vertical field of view, the options' 800 × 600 aspect.
 struct Pixel {
     int x, y;
 };
 Pixel Project(float x, float y) {
     const float ys = 1.0f / std::tan(0.7853982f / 2), xs = ys * screenH / screenW;
-    return {(int)std::lround((1 + x * xs / 5) * screenW / 2),
-            (int)std::lround((1 - y * ys / 5) * screenH / 2)};
+    return {(int)std::lround((1 + x * xs / 5) * drawnW / 2),
+            (int)std::lround((1 - y * ys / 5) * drawnH / 2)};
 }
 
 // The cursor that makes the pick ray (10 pixels below the cursor) pass through (x, y).
@@ -59,9 +62,12 @@ struct MenuFrame : ::testing::Test {
         std::filesystem::copy(GameDir() + "/demo_data/3", "demo_data/3");
     }
 
-    void Start() {
+    // gameWindow: the window takes the options as its outer size, as the game's does.
+    void Start(bool gameWindow = false) {
         game = GameState();
-        gl = new GlWindow(screenW, screenH);
+        drawnW = gameWindow ? screenW - WindowFrameWidth : screenW;
+        drawnH = gameWindow ? screenH - WindowFrameHeight : screenH;
+        gl = new GlWindow(drawnW, drawnH);
         ASSERT_TRUE(gl->Ready());
         game.process.engine = &gl->engine;
         game.process.hWnd = gl->hwnd;
@@ -224,10 +230,12 @@ TEST_F(MenuFrame, TextsAreWhiteWithoutAWorld) {
 
 // Every screen draws a picture of its own: something where its buttons and texts stand, and not
 // the same picture as any other screen (a screen that fell through to another's drawing, or drew
-// nothing, shows here). The pictures are kept under screenshots/ for a look.
-TEST_F(MenuFrame, EveryScreenDrawsItsOwnPicture) {
+// nothing, shows here). Drawn as the game shows it at the default options (a 784 × 561 client
+// area), no text may run off the right or bottom edge, so the last column and the last row stay
+// black with no world behind the menus. The pictures are kept under screenshots/ for a look.
+TEST_F(MenuFrame, EveryScreenDrawsItsOwnPictureWithNoTextCutOff) {
     UseGamePictures();
-    Start();
+    Start(true);
     const char* names[10] = {"AAA", "b_", "", "Zed", "", "xy_", "", "", "", "q"};
     for (int i = 0; i < 10; ++i) {
         strcpy(game.menu.scoreTable.initials[i], names[i]);
@@ -266,14 +274,21 @@ TEST_F(MenuFrame, EveryScreenDrawsItsOwnPicture) {
         game.menu.uploadStatus = s.uploadStatus;
         SetTestCursor(true, s.cursor.x, s.cursor.y);
         DrawMenu();
-        std::vector<uint32_t> picture((size_t)screenW * screenH);
-        gl->Device()->ReadBackBuffer(0, 0, screenW, screenH, picture.data());
+        std::vector<uint32_t> picture((size_t)drawnW * drawnH);
+        gl->Device()->ReadBackBuffer(0, 0, drawnW, drawnH, picture.data());
         size_t drawn = 0;
         for (uint32_t p : picture)
             drawn += (p & 0xFFFFFF) != 0;
         EXPECT_GT(drawn, picture.size() / 50); // buttons and texts cover well over 2 %
         for (size_t i = 0; i < pictures.size(); ++i)
             EXPECT_NE(pictures[i], picture) << "same picture as " << shots[i].file;
+        int inkRight = 0, inkBottom = 0;
+        for (int y = 0; y < drawnH; ++y)
+            inkRight += (picture[(size_t)y * drawnW + drawnW - 1] & 0xFFFFFF) != 0;
+        for (int x = 0; x < drawnW; ++x)
+            inkBottom += (picture[(size_t)(drawnH - 1) * drawnW + x] & 0xFFFFFF) != 0;
+        EXPECT_EQ(inkRight, 0) << s.file << ": something runs off the right edge";
+        EXPECT_EQ(inkBottom, 0) << s.file << ": something runs off the bottom edge";
         pictures.push_back(std::move(picture));
         SaveScreenshot(gl->Device(), s.file);
     }

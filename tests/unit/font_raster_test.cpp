@@ -1,6 +1,7 @@
 // Font metrics and the rasterised glyph atlas, without a window.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -24,11 +25,22 @@ TEST(FontMetrics, CellHeightGivesEmSizeAndBaseline) {
     }
 }
 
-TEST(FontMetrics, ArialIsLiberationSans) {
-    std::string path = FindFontFile("Arial");
-    ASSERT_FALSE(path.empty());
-    EXPECT_EQ(std::filesystem::path(path).filename(), "LiberationSans-Regular.ttf");
-    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+// Arial is Liberation Sans; above weight 550 the font mapper takes its bold face.
+TEST(FontMetrics, ArialIsLiberationSansRegularOrBold) {
+    struct Case {
+        unsigned weight;
+        const char* file;
+    } cases[] = {{400, "LiberationSans-Regular.ttf"},
+                 {550, "LiberationSans-Regular.ttf"},
+                 {551, "LiberationSans-Bold.ttf"},
+                 {600, "LiberationSans-Bold.ttf"},
+                 {700, "LiberationSans-Bold.ttf"}};
+    for (const Case& c : cases) {
+        std::string path = FindFontFile("Arial", c.weight);
+        ASSERT_FALSE(path.empty()) << c.weight;
+        EXPECT_EQ(std::filesystem::path(path).filename(), c.file) << c.weight;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    }
 }
 
 // The installed face gives the same numbers as its design metrics.
@@ -50,19 +62,56 @@ TEST(FontRaster, GameFontsHaveTheirMetrics) {
     }
 }
 
-TEST(FontRaster, SyntheticBoldWidensEveryGlyphByAPixel) {
-    FontRaster regular, bold;
-    ASSERT_TRUE(RasteriseFont("Arial", 15, 400, &regular));
-    ASSERT_TRUE(RasteriseFont("Arial", 15, 600, &bold));
-    // The outline grows one pixel to the right; anti-aliasing may spill into one more column.
-    for (int c = 0x21; c < 0x7F; ++c) {
-        const FontGlyph &b = bold.glyphs[c], &r = regular.glyphs[c];
-        EXPECT_EQ(b.advance, r.advance + 1) << (char)c;
-        EXPECT_GE(b.left + b.width, r.left + r.width + 1) << (char)c;
-        EXPECT_LE(b.left + b.width, r.left + r.width + 2) << (char)c;
-        EXPECT_GE(b.left, r.left - 1) << (char)c;
-        EXPECT_LE(b.left, r.left) << (char)c;
-        EXPECT_EQ(b.top, r.top) << (char)c;
+int AdvanceOf(const FontRaster& r, const char* text) {
+    int width = 0;
+    for (const char* c = text; *c; ++c)
+        width += r.glyphs[(unsigned char)*c].advance;
+    return width;
+}
+
+// The first line of the Dadover Ovod introduction (93 characters) in Arial Bold at 18 ppem: 808
+// pixels with the bold face's own advances (GDI's hinted widths make it 818); the regular face
+// made bold synthetically, one pixel more per character, would be about 845.
+TEST(FontRaster, Weight600DrawsTheBoldFaceAsItIs) {
+    const char* line = "In Dadover Ovod, your goal is to destroy all of the gems given to you my "
+                       "clicking them TWICE.";
+    FontRaster bold, regular;
+    ASSERT_TRUE(RasteriseFont("Arial", 20, 600, &bold));
+    ASSERT_TRUE(RasteriseFont("Arial", 20, 400, &regular));
+    EXPECT_GE(AdvanceOf(bold, line), 800);
+    EXPECT_LE(AdvanceOf(bold, line), 820);
+    EXPECT_LT(AdvanceOf(regular, line), 760);
+    EXPECT_LT(AdvanceOf(bold, line) - AdvanceOf(regular, line), 93); // not a pixel per character
+    // The bold face keeps the regular face's vertical metrics.
+    EXPECT_EQ(bold.metrics.ascent, regular.metrics.ascent);
+    EXPECT_EQ(bold.metrics.lineHeight, regular.metrics.lineHeight);
+}
+
+// Line fitting on glyphs 10 pixels wide (the space too): text from column 0 with 100 pixels of
+// room fits ten characters on a line.
+TEST(FitLines, BreaksAtTheLastSpaceThatFits) {
+    FontGlyph glyphs[256] = {};
+    for (int c = 0x20; c < 0x7F; ++c)
+        glyphs[c].advance = 10;
+    struct Case {
+        const char* name;
+        const char* text;
+        int64_t left;
+        const char* fitted;
+    } cases[] = {
+        {"fits", "aaaa bbbbb", 0, "aaaa bbbbb"},
+        {"one_too_many", "aaaa bbbbbb", 0, "aaaa\nbbbbbb"},
+        {"last_space_that_fits", "aa bb cc dddd", 0, "aa bb cc\ndddd"},
+        {"long_line_three_times", "aaaa bbbb cccc dddd eeee ffff", 0,
+         "aaaa bbbb\ncccc dddd\neeee ffff"},
+        {"own_breaks_restart_the_room", "aaaaaaaa\nbbbb cccc d", 0, "aaaaaaaa\nbbbb cccc\nd"},
+        {"starts_further_right", "aaa bbb", 40, "aaa\nbbb"},
+        {"word_wider_than_the_room", "aaaaaaaaaaaa bb cc", 0, "aaaaaaaaaaaa\nbb cc"},
+        {"double_space_keeps_one", "aaaaaaa  bbb", 0, "aaaaaaa \nbbb"},
+        {"no_space_no_break", "aaaaaaaaaaaaaaa", 0, "aaaaaaaaaaaaaaa"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitLines(glyphs, c.text, strlen(c.text), c.left, 100), c.fitted) << c.name;
     }
 }
 
