@@ -9,8 +9,11 @@
 
 namespace {
 
-const char* const kFiles[] = {"1/Red2.x",      "1/Green3.x",    "1/Blue2.x", "1/Yellow2.x",
-                              "3/Button1.bmp", "3/Button2.bmp", "3/Gem1.bmp"};
+const char* const kFiles[] = {
+    "1/Red2.x",      "1/Green3.x",      "1/Blue2.x",        "1/Yellow2.x",     "2/Blue.x",
+    "2/Red.x",       "2/Yellow.x",      "2/Green.x",        "2/GrapeShot.x",   "2/BombShell.x",
+    "2/BroadSide.x", "2/Cannon_Ball.x", "2/Cannon_Grape.x", "2/Particle1.bmp", "3/Button1.bmp",
+    "3/Button2.bmp", "3/Gem1.bmp"};
 
 } // namespace
 
@@ -20,6 +23,7 @@ TEST(AssetGenerator, TwoRunsWriteIdenticalBytes) {
     std::string first = scratch.File("first"), second = scratch.File("second");
     for (const std::string& root : {first, second}) {
         ASSERT_TRUE(WriteGemMeshes(root));
+        ASSERT_TRUE(WriteParticleAssets(root));
         ASSERT_TRUE(WriteBitmaps(root));
     }
     for (const char* file : kFiles) {
@@ -35,5 +39,6 @@ TEST(AssetGenerator, ReportsAFolderItCannotCreate) {
     ScratchDir scratch("asset_generator_blocked");
     WriteFile(scratch.File("blocked"), "a file where the folder should go");
     EXPECT_FALSE(WriteGemMeshes(scratch.File("blocked")));
+    EXPECT_FALSE(WriteParticleAssets(scratch.File("blocked")));
     EXPECT_FALSE(WriteBitmaps(scratch.File("blocked")));
 }

@@ -23,6 +23,15 @@ std::vector<FacetPlane> GemFacets(int colour);
 GemMeshFile GemMesh(int colour);
 bool WriteGemMeshes(const std::string& root);
 
+// Particle meshes and the spark sprite, demo_data/2/. A debris shard is written like a gem: one
+// flat-faceted mesh with one material of the gem's colour (0 blue, 1 red, 2 yellow, 3 green).
+GemMeshFile ShardMesh(int colour);
+// The smooth (Gouraud) meshes by file name: power-ups, cannon ball and pellet.
+std::vector<std::string> SmoothParticleMeshNames();
+std::string SmoothParticleMeshText(const std::string& fileName); // "" for an unknown name
+std::string SparkSpriteBmp();
+bool WriteParticleAssets(const std::string& root);
+
 // Front-end bitmaps, demo_data/3/.
 bool WriteBitmaps(const std::string& root);
 // The window icon as C source, compiled into the executable (resource 131).

@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     }
     bool ok = WriteOptions(root);
     ok = WriteGemMeshes(root) && ok;
+    ok = WriteParticleAssets(root) && ok;
     ok = WriteBitmaps(root) && ok;
     if (!ok) {
         fprintf(stderr, "assetgen: failed writing into %s\n", root.c_str());

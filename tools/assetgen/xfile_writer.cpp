@@ -109,3 +109,80 @@ std::string XFileText(const std::string& meshName, const FlatMesh& mesh,
     out += ";\n  }\n }\n}\n";
     return out;
 }
+
+static void AddMaterial(std::string& out, const NamedMaterial& named) {
+    out += "\n  Material " + named.name + " {\n   ";
+    for (double c : named.material.faceColour)
+        AddFloat(out, c);
+    out += ";\n   ";
+    AddFloat(out, named.material.power);
+    out += "\n   ";
+    for (double c : named.material.specular)
+        AddFloat(out, c);
+    out += ";\n   ";
+    for (double c : named.material.emissive)
+        AddFloat(out, c);
+    out += ";\n  }\n";
+}
+
+std::string XFileText(const std::string& meshName, const SmoothMesh& mesh,
+                      const std::vector<NamedMaterial>& materials) {
+    size_t vertexCount = mesh.vertices.size();
+    size_t triangleCount = mesh.indices.size() / 3;
+    std::string out = "xof 0303txt 0032\n\n";
+
+    out += "Mesh " + meshName + " {\n ";
+    AddInt(out, (long)vertexCount, ";\n");
+    for (size_t i = 0; i < vertexCount; ++i) {
+        out += " ";
+        AddFloat(out, mesh.vertices[i].position.x);
+        AddFloat(out, mesh.vertices[i].position.y);
+        AddFloat(out, mesh.vertices[i].position.z);
+        EndEntry(out, i, vertexCount);
+    }
+    // Faces and normal faces are the same index list: one normal per vertex.
+    std::string faces = " ";
+    AddInt(faces, (long)triangleCount, ";\n");
+    for (size_t t = 0; t < triangleCount; ++t) {
+        faces += "  3;";
+        AddInt(faces, mesh.indices[3 * t], ", ");
+        AddInt(faces, mesh.indices[3 * t + 1], ", ");
+        AddInt(faces, mesh.indices[3 * t + 2], ";");
+        EndEntry(faces, t, triangleCount);
+    }
+    out += faces;
+
+    out += "\n MeshNormals {\n  ";
+    AddInt(out, (long)vertexCount, ";\n");
+    for (size_t i = 0; i < vertexCount; ++i) {
+        out += "  ";
+        AddFloat(out, mesh.vertices[i].normal.x);
+        AddFloat(out, mesh.vertices[i].normal.y);
+        AddFloat(out, mesh.vertices[i].normal.z);
+        EndEntry(out, i, vertexCount);
+    }
+    out += " " + faces + " }\n";
+
+    out += "\n MeshTextureCoords {\n  ";
+    AddInt(out, (long)vertexCount, ";\n");
+    for (size_t i = 0; i < vertexCount; ++i) {
+        out += "  ";
+        AddFloat(out, mesh.vertices[i].u);
+        AddFloat(out, mesh.vertices[i].v);
+        EndEntry(out, i, vertexCount);
+    }
+    out += " }\n";
+
+    out += "\n MeshMaterialList {\n  ";
+    AddInt(out, (long)materials.size(), ";\n  ");
+    AddInt(out, (long)triangleCount, ";\n");
+    for (size_t t = 0; t < triangleCount; ++t) {
+        out += "  ";
+        AddInt(out, mesh.triangleMaterial[t], "");
+        EndEntry(out, t, triangleCount);
+    }
+    for (const NamedMaterial& named : materials)
+        AddMaterial(out, named);
+    out += " }\n}\n";
+    return out;
+}

@@ -1,4 +1,4 @@
-// Flat-shaded triangle meshes and the text DirectX .x files they are written to.
+// Flat- and smooth-shaded triangle meshes and the text DirectX .x files they are written to.
 #pragma once
 #include <string>
 #include <vector>
@@ -49,3 +49,26 @@ struct XMaterial {
 // The mesh as a text .x file (xof 0303txt 0032) with one material.
 std::string XFileText(const std::string& meshName, const FlatMesh& mesh,
                       const std::string& materialName, const XMaterial& material);
+
+// Smooth (Gouraud) meshes: corners are shared between triangles and carry their own normal, so
+// the lighting blends across the surface. Each triangle names its material.
+struct SmoothVertex {
+    Vec3d position;
+    Vec3d normal; // unit length, pointing outwards
+    double u, v;
+};
+
+struct SmoothMesh {
+    std::vector<SmoothVertex> vertices;
+    std::vector<int> indices;          // three per triangle, clockwise seen from outside
+    std::vector<int> triangleMaterial; // index into the material list, one per triangle
+};
+
+struct NamedMaterial {
+    std::string name;
+    XMaterial material;
+};
+
+// The mesh as a text .x file with one normal per vertex and a material list.
+std::string XFileText(const std::string& meshName, const SmoothMesh& mesh,
+                      const std::vector<NamedMaterial>& materials);
