@@ -28,12 +28,9 @@ struct ChipRandom {
 // One irregular chip: a convex solid cut by planes in scattered directions at uneven distances.
 FlatMesh Chip(ChipRandom& random, double size) {
     std::vector<FacetPlane> planes;
-    // The 14 directions of a cube's faces and corners, each jittered, keep the solid closed.
+    // An octahedron's eight face directions, each jittered: few facets keep a chip cheap to draw,
+    // as a burst puts hundreds of them on screen at once.
     std::vector<Vec3d> directions;
-    for (int axis = 0; axis < 3; ++axis)
-        for (double sign : {1.0, -1.0})
-            directions.push_back(
-                {axis == 0 ? sign : 0.0, axis == 1 ? sign : 0.0, axis == 2 ? sign : 0.0});
     for (int corner = 0; corner < 8; ++corner)
         directions.push_back(
             {corner & 1 ? 1.0 : -1.0, corner & 2 ? 1.0 : -1.0, corner & 4 ? 1.0 : -1.0});
