@@ -1,7 +1,7 @@
 // Cell access, dealing a board and starting a game.
 #include "game/board.h"
 
-#include "game/random.h"
+#include "platform/random.h"
 #include "game/score.h"
 #include "platform/clock.h"
 

@@ -4,7 +4,7 @@
 #include "frontend/screen_texts.h"
 #include "game/board.h"
 #include "state/game_state.h"
-#include "game/random.h"
+#include "platform/random.h"
 #include "game/score.h"
 #include "persist/options.h"
 #include "platform/clock.h"

@@ -9,7 +9,7 @@
 
 #include "game/board.h"
 #include "game/collapse.h"
-#include "game/random.h"
+#include "platform/random.h"
 #include "game/selection.h"
 #include "platform/clock.h"
 

@@ -7,7 +7,7 @@
 
 #include "game/board.h"
 #include "game/collapse.h"
-#include "game/random.h"
+#include "platform/random.h"
 #include "tests/test_support.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// The one pseudo-random generator of the process.
-#include "game/random.h"
+// The one pseudo-random generator of the process, below every subsystem that draws from it.
+#include "platform/random.h"
 
 // PCG32 (XSH RR): small, fast and much better spread in its low bits than a plain LCG, which
 // matters because every caller takes the draw modulo a small number.
