@@ -7,6 +7,7 @@
 #include "game/board.h"
 #include "state/game_state.h"
 #include "online/score_client.h"
+#include "particles/particles.h"
 #include "persist/options.h"
 #include "persist/score_table.h"
 #include "platform/win32.h"
@@ -79,7 +80,13 @@ static void HighScoresClick(uint8_t button) {
 static void OptionsClick(uint8_t button) {
     switch (button) {
     case 0:
-        if (!SaveOptions()) MessageBox(nullptr, "Error saving options!", "Error", MB_OK);
+        if (SaveOptions()) {
+            // A new particle level takes effect at once: the pool is rebuilt with it.
+            DestroyParticleSystem();
+            InitParticleSystem(game.options.particleLevel);
+        } else {
+            MessageBox(nullptr, "Error saving options!", "Error", MB_OK);
+        }
         game.menu.menuScreen = HelpAbout;
         break;
     case 1:

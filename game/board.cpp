@@ -3,6 +3,7 @@
 
 #include "platform/random.h"
 #include "game/score.h"
+#include "particles/particles.h"
 #include "platform/clock.h"
 
 GemColour CellColour(int x, int y, int z) {
@@ -49,8 +50,7 @@ void StartGame(int32_t type) {
     }
     // Every other type gets a fresh random background world here.
 
-    // The particle pool is emptied here; the reset also clears the ship's top score.
-    game.play.shipTopScore = 0;
+    ResetAllParticles(); // also forgets the ship's top score
 
     game.play.zoom = type == ShipVuvo ? 0.0f : 5.39f;
     ResetScore(type);

@@ -6,6 +6,7 @@
 #include "game/board.h"
 #include "state/game_state.h"
 #include "game/picking.h"
+#include "particles/particles.h"
 
 MeshRecord* GemMesh(uint8_t colour) {
     switch (colour) {
@@ -41,8 +42,7 @@ void DrawBoard() {
                 int cell = CellIndex(x, y, z);
                 D3DXVECTOR3 p = CellWorldPosition(x, y, z);
                 if (game.play.cellDestroyed[cell] >= 1 && game.play.cellDestroyed[cell] <= 4) {
-                    // The burst of 20 debris particles of the gem's colour starts here at p once
-                    // the particle system exists.
+                    SparkBurst(p.x, p.y, p.z, (uint8_t)(game.play.cellDestroyed[cell] - 1));
                     PlaySound(GemShatterSound, 1, 0, 0, 0, 0);
                     game.play.cellDestroyed[cell] = 0;
                 }

@@ -8,13 +8,16 @@
 #include "game/collapse.h"
 #include "game/hud.h"
 #include "game/score.h"
+#include "particles/particles.h"
 #include "persist/score_table.h"
 #include "platform/clock.h"
 #include "state/game_state.h"
 
 // The end of a board game: the menus take over. True when nothing more is drawn this turn.
 static bool EndGame() {
-    // The particles are reset and a new background world is chosen here once those exist.
+    // Nothing of the finished game stays on screen. A new background world is chosen here once
+    // worlds exist.
+    ResetAllParticles();
     if (Qualifies(game.play.scoreState.score)) {
         game.menu.scoreInitials[0] = '_';
         game.menu.scoreInitials[1] = 0;
@@ -61,7 +64,9 @@ void RunGameFrame() {
     } else {
         DrawBoard();
     }
-    // Everything that flies moves and is drawn here with the particle system.
+    // Everything that flies moves and is drawn here. The cannon mode's hit and expiry rules are
+    // handed in once that mode exists.
+    UpdateAndDrawParticles(nullptr, nullptr);
     DrawHud();
     engine->EndFrame();
 }

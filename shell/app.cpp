@@ -6,6 +6,7 @@
 #include "state/game_state.h"
 #include "platform/random.h"
 #include "game/score.h"
+#include "particles/particles.h"
 #include "persist/options.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
@@ -74,7 +75,8 @@ int InitGame(HINSTANCE instance, int showCommand) {
     // 14: the background world.
     // 15: the first board.
     DealBoard();
-    // 16: the particle system.
+    // 16: the particle system, as large as the particle level option.
+    InitParticleSystem(game.options.particleLevel);
 
     // 17: the five quads and the button's hit triangles.
     CreateQuads();
@@ -131,6 +133,7 @@ void ShutdownGame() {
     // 5: the quads.
     if (game.process.engine) DeleteQuads();
     // 6: the particle system.
+    DestroyParticleSystem();
     // 7: the engine with its device, last.
     if (game.process.engine) {
         game.process.engine->Cleanup();

@@ -11,6 +11,7 @@
 #include "render/drawable_records.h"
 #include "render/triangle_record.h"
 #include "state/game_types.h"
+#include "state/particle_pool.h"
 
 // The process: made by start-up, kept until the loop ends.
 struct ProcessState {
@@ -88,6 +89,9 @@ struct GameState {
     InputState input;     // cursor, drag, hover
     MenuState menu;       // screen, hover button, text fields, upload status, shown table
     MediaState media;     // fonts, meshes, quads
+
+    // The particle pool and its meshes: built at start-up, rebuilt when the options are saved.
+    ParticlePool particles;
 };
 
 extern GameState game;

@@ -18,6 +18,7 @@
 #include "frontend/menu.h"
 #include "state/game_state.h"
 #include "online/score_client.h"
+#include "particles/particles.h"
 #include "persist/score_table.h"
 #include "shell/wnd_proc.h"
 #include "tests/test_support.h"
@@ -58,6 +59,7 @@ struct MenuCommands : ::testing::Test {
         SetOpenUrlRecorder([](const char* url) { pages.push_back(url); });
     }
     void TearDown() override {
+        DestroyParticleSystem(); // the options save builds one
         SetSoundRecorder(nullptr);
         SetOpenUrlRecorder(nullptr);
         ResetMessageQueue();
@@ -312,6 +314,36 @@ TEST_F(MenuCommands, FailedSaveAndLoadShowTheirBoxesAndMoveOn) {
     ASSERT_EQ(boxes.boxes.size(), 3u);
     EXPECT_EQ(boxes.boxes[2].text, "Error: Cannot open score data!");
     EXPECT_EQ(sounds.size(), 3u);
+}
+
+// "Low" only changes the level in memory; "Save" rebuilds the pool with it at once, and a save
+// that fails leaves the pool as it was.
+TEST_F(MenuCommands, SavingTheOptionsRebuildsTheParticlePool) {
+    InitParticleSystem(2000);
+    EmitParticle(Spark, 0, 0, 0, 0, 0, 0, 0, 1);
+    game.menu.menuScreen = Options;
+    game.menu.hoverButton = 4; // "Low"
+    OnMenuClick();
+    EXPECT_EQ(game.options.particleLevel, 500);
+    EXPECT_EQ(game.particles.particleCapacity, 2000);
+    EXPECT_EQ(game.particles.particles[0].active, 1);
+
+    game.menu.hoverButton = 0; // "Save"
+    OnMenuClick();
+    EXPECT_EQ(game.menu.menuScreen, HelpAbout);
+    EXPECT_EQ(game.particles.particleCapacity, 500);
+    EXPECT_EQ(game.particles.particles[0].active, 0);
+
+    std::filesystem::remove("demo_data/Options.dat");
+    std::filesystem::create_directories("demo_data/Options.dat"); // cannot be written
+    const Particle* pool = game.particles.particles;
+    game.options.particleLevel = 1000;
+    game.menu.menuScreen = Options;
+    game.menu.hoverButton = 0;
+    OnMenuClick();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(game.particles.particleCapacity, 500);
+    EXPECT_EQ(game.particles.particles, pool);
 }
 
 // "Upload!" sends the score within the click and shows the service's answer; the screen stays.

@@ -1,0 +1,301 @@
+// The particle pool: building and releasing it, emission with its replacement rule, the bursts
+// and volleys, the drifting cannon-mode objects, and the per-frame draw-then-move pass.
+#include "particles/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "state/game_state.h"
+#include "platform/random.h"
+#include "platform/clock.h"
+#include "platform/debug_log.h"
+
+namespace {
+
+const uint8_t kFreePriority = 10;
+const uint32_t kFadeMs = 1000;
+
+Particle FreeEntry() {
+    Particle p = {};
+    p.priority = kFreePriority;
+    return p;
+}
+
+// The mesh a kind is drawn with; the drifting gems share the board's gem meshes.
+MeshRecord* KindMesh(uint8_t kind) {
+    ParticlePool& pool = game.particles;
+    switch (kind) {
+    case BlueDebris: return &pool.blueDebrisMesh;
+    case RedDebris: return &pool.redDebrisMesh;
+    case YellowDebris: return &pool.yellowDebrisMesh;
+    case GreenDebris: return &pool.greenDebrisMesh;
+    case CannonBall:
+    case FreeCannonBall: return &pool.cannonBallMesh;
+    case ShipBlue: return &game.media.blueMesh;
+    case ShipRed: return &game.media.redMesh;
+    case ShipYellow: return &game.media.yellowMesh;
+    case ShipGreen: return &game.media.greenMesh;
+    case Spark: return &pool.sparkMesh;
+    case GrapeShotPowerUp: return &pool.grapeShotMesh;
+    case BroadSidePowerUp: return &pool.broadSideMesh;
+    case BombShellPowerUp:
+    case BombShellShot: return &pool.bombShellMesh;
+    case GrapePellet: return &pool.cannonGrapeMesh;
+    default: return nullptr;
+    }
+}
+
+// Round things (balls, shells, power-ups) are smooth; chips and gems show their facets.
+uint32_t KindShadeMode(uint8_t kind) {
+    switch (kind) {
+    case CannonBall:
+    case GrapeShotPowerUp:
+    case BroadSidePowerUp:
+    case BombShellPowerUp:
+    case GrapePellet:
+    case FreeCannonBall:
+    case BombShellShot: return D3DSHADE_GOURAUD;
+    default: return D3DSHADE_FLAT;
+    }
+}
+
+// Shots fly in a straight line; everything else follows its three angles.
+bool FliesStraight(uint8_t kind) {
+    return kind == CannonBall || kind == FreeCannonBall || kind == BombShellShot;
+}
+
+bool IsProjectile(uint8_t kind) {
+    return FliesStraight(kind) || kind == GrapePellet;
+}
+
+void EmitWithLifetime(uint8_t kind, float x, float y, float z, float a, float b, float c,
+                      float speed, uint32_t lifetimeMs, uint8_t priority) {
+    ParticlePool& pool = game.particles;
+    if (pool.particleCapacity <= 0 || !pool.particles) return;
+    // No free list: the first free entry wins; failing that, the highest-indexed live entry that
+    // matters less than the newcomer gives way. Effects so never crowd out the game's objects.
+    int32_t slot = -1, candidate = -1;
+    for (int32_t i = 0; i < pool.particleCapacity; ++i) {
+        const Particle& p = pool.particles[i];
+        if (!p.active) {
+            slot = i;
+            break;
+        }
+        if (p.priority > priority) candidate = i;
+    }
+    if (slot < 0) slot = candidate;
+    if (slot < 0) return;
+
+    Particle& p = pool.particles[slot];
+    p = FreeEntry();
+    p.kind = kind;
+    p.speed = speed;
+    p.position = {x, y, z};
+    p.heading[0] = p.orientation[0] = a;
+    p.heading[1] = p.orientation[1] = b;
+    p.heading[2] = p.orientation[2] = c;
+    p.active = 1;
+    p.expiry = timeGetTime() + lifetimeMs;
+    p.priority = priority;
+}
+
+// The fade value of a live particle at now: 1 until its expiry, then down to 0 over a second.
+float FadeAt(const Particle& p, uint32_t now) {
+    if (p.expiry == 0 || now < p.expiry) return 1.0f;
+    return (float)((int64_t)p.expiry - (int64_t)now + kFadeMs) / (float)kFadeMs;
+}
+
+void DrawParticle(D3DEngine* engine, const Particle& p, float fade) {
+    MeshRecord* mesh = KindMesh(p.kind);
+    engine->SetRenderState(D3DRS_SHADEMODE, KindShadeMode(p.kind));
+    if (!mesh || !mesh->materials || mesh->g_dwNumMaterials == 0) return;
+    // The first material is shared with every other drawer of this mesh (the board's gems too),
+    // so every particle sets all the values it relies on.
+    D3DMATERIAL9& material = mesh->materials[0];
+    if (p.kind != Spark) material.Emissive.r = material.Emissive.g = material.Emissive.b = 0;
+    material.Diffuse.a = material.Ambient.a = material.Emissive.a = fade;
+    MeshRecord placed = *mesh;
+    std::copy(p.orientation, p.orientation + 3, placed.rotation);
+    placed.position = p.position;
+    engine->DrawMeshInBoard(placed, &game.play.boardMatrix, game.play.zoom);
+}
+
+void MoveParticle(Particle& p, float step) {
+    if (FliesStraight(p.kind)) {
+        p.position.z += step * p.speed;
+        p.position.y += step * p.heading[1];
+        p.position.x += step * p.heading[0];
+    } else {
+        p.position.x += step * std::sin(p.heading[0]) * p.speed;
+        p.position.y += step * std::cos(p.heading[1]) * p.speed;
+        p.position.z += step * std::sin(p.heading[2]) * p.speed;
+    }
+}
+
+MeshRecord LoadParticleMesh(D3DEngine* engine, const char* fileName) {
+    return engine ? engine->LoadXFile(fileName, "") : MeshRecord{};
+}
+
+} // namespace
+
+void InitParticleSystem(int32_t capacity) {
+    ParticlePool& pool = game.particles;
+    DebugLog().Write("<InitParticleSystem>\n");
+    capacity = std::clamp<int32_t>(capacity, 0, MaxParticleCapacity);
+    pool.particleCapacity = capacity;
+    DebugLog().Write("  --> Create ParticleList[%i]\n", capacity);
+    delete[] pool.particles;
+    // An empty pool is still an allocation, so the pool exists and its meshes are released with
+    // it like any other.
+    pool.particles = new Particle[capacity];
+    std::fill(pool.particles, pool.particles + capacity, FreeEntry());
+
+    D3DEngine* engine = game.process.engine;
+    pool.blueDebrisMesh = LoadParticleMesh(engine, "demo_data\\2\\Blue.x");
+    pool.redDebrisMesh = LoadParticleMesh(engine, "demo_data\\2\\Red.x");
+    pool.yellowDebrisMesh = LoadParticleMesh(engine, "demo_data\\2\\Yellow.x");
+    pool.greenDebrisMesh = LoadParticleMesh(engine, "demo_data\\2\\Green.x");
+    pool.grapeShotMesh = LoadParticleMesh(engine, "demo_data\\2\\GrapeShot.x");
+    pool.bombShellMesh = LoadParticleMesh(engine, "demo_data\\2\\BombShell.x");
+    pool.broadSideMesh = LoadParticleMesh(engine, "demo_data\\2\\BroadSide.x");
+    // Sparks are blue shards wearing the star sprite, lit from within so they glow.
+    pool.sparkMesh = LoadParticleMesh(engine, "demo_data\\2\\Blue.x");
+    MeshRecord& spark = pool.sparkMesh;
+    if (engine && spark.textures && spark.g_dwNumMaterials > 0) {
+        if (spark.textures[0]) spark.textures[0]->Release();
+        spark.textures[0] = engine->LoadAlphaTexture("demo_data\\2\\Particle1.bmp", 0x00FF00FF);
+        spark.materials[0].Emissive.r = spark.materials[0].Emissive.g =
+            spark.materials[0].Emissive.b = 0.5f;
+    }
+    pool.cannonBallMesh = LoadParticleMesh(engine, "demo_data\\2\\Cannon_Ball.x");
+    pool.cannonGrapeMesh = LoadParticleMesh(engine, "demo_data\\2\\Cannon_Grape.x");
+
+    game.play.shipTopScore = 0;
+    DebugLog().Write("  --> InitParticleSystem() done.\n\n");
+}
+
+void DestroyParticleSystem() {
+    ParticlePool& pool = game.particles;
+    DebugLog().Write("<DestroyParticleSystem>\n");
+    if (pool.particles) {
+        DebugLog().Write("  --> Delete ParticleList\n");
+        delete[] pool.particles;
+        pool.particles = nullptr;
+        if (D3DEngine* engine = game.process.engine) {
+            for (MeshRecord* mesh :
+                 {&pool.blueDebrisMesh, &pool.redDebrisMesh, &pool.yellowDebrisMesh,
+                  &pool.greenDebrisMesh, &pool.grapeShotMesh, &pool.bombShellMesh,
+                  &pool.broadSideMesh, &pool.sparkMesh, &pool.cannonBallMesh,
+                  &pool.cannonGrapeMesh}) {
+                engine->DeleteXFile(*mesh);
+                *mesh = MeshRecord{};
+            }
+        }
+    }
+    pool.particleCapacity = 0;
+    DebugLog().Write("  --> DestroyParticleSystem() done.\n\n");
+}
+
+void ResetAllParticles() {
+    ParticlePool& pool = game.particles;
+    if (pool.particles)
+        std::fill(pool.particles, pool.particles + pool.particleCapacity, FreeEntry());
+    game.play.shipTopScore = 0;
+}
+
+void EmitParticle(uint8_t kind, float x, float y, float z, float a, float b, float c, float speed,
+                  uint8_t priority) {
+    EmitWithLifetime(kind, x, y, z, a, b, c, speed, 2000, priority);
+}
+
+void EmitParticleFor(uint8_t kind, float x, float y, float z, float a, float b, float c,
+                     float speed, int32_t lifetimeSeconds, uint8_t priority) {
+    EmitWithLifetime(kind, x, y, z, a, b, c, speed, (uint32_t)lifetimeSeconds * 1000u, priority);
+}
+
+float RandomUpTo(float max) {
+    return (float)(Random() % 10000) * (max / 10000.0f);
+}
+
+// The random parts of one heading are drawn third first: c, then b, then a.
+void SparkBurst(float x, float y, float z, uint8_t kind) {
+    for (int i = 0; i < 20; ++i) {
+        float c = RandomUpTo(3.14f) - 1.57f;
+        float b = RandomUpTo(3.14f);
+        float a = RandomUpTo(3.14f) - 1.57f;
+        float speed = RandomUpTo(0.04f) + 0.01f;
+        EmitParticle(kind, x, y, z, a, b, c, speed, 9);
+    }
+}
+
+void MuzzleBurst(float x) {
+    const int count = x == 0.0f ? 100 : 40;
+    for (int i = 0; i < count; ++i) {
+        float b = RandomUpTo(3.14f);
+        float a = RandomUpTo(6.28f) - 3.14f;
+        float speed = RandomUpTo(0.04f);
+        EmitParticle(Spark, x, -1.4f, 2.5f, a, b, 1.57f, speed, 10);
+    }
+}
+
+void GrapeShotVolley() {
+    for (int i = 0; i < 50; ++i) {
+        float b = RandomUpTo(3.14f);
+        float a = RandomUpTo(3.14f) - 1.57f;
+        EmitParticleFor(GrapePellet, -0.1f, -1.4f, 2.5f, a, b, 1.57f, 0.1f, 5, 1);
+    }
+}
+
+void BombShellBurst(float x, float y, float z) {
+    for (int i = 0; i < 50; ++i) {
+        float c = RandomUpTo(3.14f) - 1.57f;
+        float b = RandomUpTo(3.14f);
+        float a = RandomUpTo(3.14f) - 1.57f;
+        EmitParticleFor(GrapePellet, x, y, z, a, b, c, 0.1f, 5, 1);
+    }
+}
+
+void SpawnShipGem(int32_t fromRight, uint8_t colour) {
+    if (game.play.scoreState.score > game.play.shipTopScore)
+        game.play.shipTopScore = game.play.scoreState.score;
+    const float halfPi = 1.5707964f;
+    // Heading (±π/2, π/2, 0) moves it along x only: towards +x from the left, -x from the right.
+    const float a = fromRight ? -halfPi : halfPi;
+    const float x = fromRight ? 5.5f : -5.5f;
+    const float z = RandomUpTo(2.5f) + 4.0f;
+    const float y = RandomUpTo(3.14f) - 1.5f;
+    // Faster by 0.01 per 1/60 s for every 2000 points of top score.
+    const float speed =
+        RandomUpTo(0.005f) + ((float)game.play.shipTopScore / 2000.0f + 1.0f) / 100.0f;
+    EmitParticleFor((uint8_t)(colour + 5), x, y, z, a, halfPi, 0, speed, 20, 1);
+}
+
+void UpdateAndDrawParticles(ParticleRule projectileHit, ParticleRule particleExpired) {
+    ParticlePool& pool = game.particles;
+    if (!pool.particles) return;
+    D3DEngine* engine = game.process.engine;
+    const float step = 60.0f / (float)MotionFramesPerSecond();
+    const uint32_t now = timeGetTime();
+    for (int32_t i = 0; i < pool.particleCapacity; ++i) {
+        Particle& p = pool.particles[i];
+        if (!p.active) continue;
+        float fade = FadeAt(p, now);
+        if (fade <= 0) {
+            fade = 0;
+            p.active = 0;
+            if (particleExpired) particleExpired(i);
+        }
+        // Drawn before it moves; an entry freed just now is drawn once more at alpha 0, which the
+        // alpha test drops.
+        if (engine) DrawParticle(engine, p, fade);
+        MoveParticle(p, step);
+        if (IsProjectile(p.kind) && projectileHit) projectileHit(i);
+    }
+}
+
+bool IsPowerUp(int32_t index) {
+    const ParticlePool& pool = game.particles;
+    if (!pool.particles || index < 0 || index >= pool.particleCapacity) return false;
+    const uint8_t kind = pool.particles[index].kind;
+    return kind >= GrapeShotPowerUp && kind <= BombShellPowerUp;
+}

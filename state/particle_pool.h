@@ -1,0 +1,51 @@
+// The particle pool's part of the game-state record: the pool of live and free entries and the
+// meshes the particle kinds are drawn with. Rules live in particles/.
+#pragma once
+#include <cstdint>
+
+#include "d3dutil/d3dx_math.h"
+#include "render/drawable_records.h"
+
+// What a particle is; selects its mesh, shading and motion. Debris kinds equal the gem colour,
+// drifting gems are the gem colour + 5.
+enum ParticleKind : uint8_t {
+    BlueDebris = 0,
+    RedDebris = 1,
+    YellowDebris = 2,
+    GreenDebris = 3,
+    CannonBall = 4, // a fired ball; letting it expire costs score
+    ShipBlue = 5,
+    ShipRed = 6,
+    ShipYellow = 7,
+    ShipGreen = 8,
+    Spark = 9,
+    GrapeShotPowerUp = 10,
+    BroadSidePowerUp = 11,
+    BombShellPowerUp = 12,
+    GrapePellet = 13,    // grape-shot pellet and bomb-shell fragment
+    FreeCannonBall = 14, // a ball whose expiry costs nothing
+    BombShellShot = 15,
+};
+
+// One pool entry. A free (reset) entry is all zero except priority 10.
+struct Particle {
+    D3DXVECTOR3 position; // in the board's frame
+    // Angle-driven kinds: three angles in radians. Straight kinds: x and y velocity, third unused.
+    float heading[3];
+    float orientation[3]; // yaw, pitch, roll it is drawn with: the heading at emission
+    float speed;          // per 1/60 s: along the heading, or along z for straight kinds
+    uint8_t kind;         // ParticleKind
+    int32_t active;       // 1 live, 0 free
+    uint32_t expiry;      // clock time the fade starts; 0 never fades
+    uint8_t priority;     // lower is more important
+};
+
+struct ParticlePool {
+    Particle* particles = nullptr; // particleCapacity entries; null before the first build
+    int32_t particleCapacity = 0;  // the particle level the pool was built with
+    // Loaded with the pool, released with it. The drifting gems use the board's gem meshes.
+    MeshRecord blueDebrisMesh, redDebrisMesh, yellowDebrisMesh, greenDebrisMesh;
+    MeshRecord grapeShotMesh, bombShellMesh, broadSideMesh;
+    MeshRecord sparkMesh; // a debris shard wearing the spark sprite
+    MeshRecord cannonBallMesh, cannonGrapeMesh;
+};
