@@ -8,7 +8,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VEXLO_BUILD_DIR:-$root/build}
 
 # The toolchain, the libraries the game links, the fonts it draws with, and what the tests drive it
-# with: Xvfb (xfonts-base lets message boxes draw under it), xdotool, x11-utils, ImageMagick.
+# with: Xvfb (xfonts-base lets message boxes draw under it), xdotool, x11-utils, ImageMagick;
+# and the checkers of the installed desktop entry and metainfo (desktop-file-utils, appstream).
 packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
@@ -16,6 +17,7 @@ packages=(
     libassimp-dev libfreetype-dev fonts-liberation2 libstb-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xfonts-base xdotool x11-utils imagemagick clang-format
+    desktop-file-utils appstream
 )
 
 missing=()

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tools/assetgen/bmp_writer.h"
 #include "tools/assetgen/facet_cutter.h"
 #include "tools/assetgen/xfile_writer.h"
 
@@ -34,5 +35,10 @@ bool WriteParticleAssets(const std::string& root);
 
 // Front-end bitmaps, demo_data/3/.
 bool WriteBitmaps(const std::string& root);
+// The game's icon at any size: the blue brilliant on a fully transparent background.
+ArgbImage GameIcon(int size);
 // The window icon as C source, compiled into the executable (resource 131).
 std::string WindowIconSource();
+// The desktop's icons: <dir>/<n>x<n>/apps/vexalith.png for the sizes a hicolor theme wants.
+extern const int kDesktopIconSizes[4];
+bool WriteDesktopIcons(const std::string& dir);

@@ -181,16 +181,22 @@ ArgbImage GemIcon(int size, Rgb base) {
 
 } // namespace
 
-std::string WindowIconSource() {
+ArgbImage GameIcon(int size) {
     // The blue brilliant, the game's first gem; keyed pixels become fully transparent.
-    ArgbImage icon = GemIcon(64, {0.15, 0.35, 0.95});
+    ArgbImage icon = GemIcon(size, {0.15, 0.35, 0.95});
+    for (uint32_t& p : icon.pixels)
+        if (p == kColourKey) p = 0;
+    return icon;
+}
+
+std::string WindowIconSource() {
+    ArgbImage icon = GameIcon(64);
     std::string out = "// Made by tools/assetgen: the window icon, 64 x 64 ARGB, top row first.\n"
                       "static const unsigned gemIconSize = 64;\n"
                       "static const uint32_t gemIconPixels[64 * 64] = {\n";
     char word[16];
     for (size_t i = 0; i < icon.pixels.size(); ++i) {
-        uint32_t p = icon.pixels[i] == kColourKey ? 0 : icon.pixels[i];
-        snprintf(word, sizeof word, "0x%08X,%s", p, i % 8 == 7 ? "\n" : " ");
+        snprintf(word, sizeof word, "0x%08X,%s", icon.pixels[i], i % 8 == 7 ? "\n" : " ");
         out += word;
     }
     return out + "};\n";

@@ -12,8 +12,11 @@ static bool WriteOptions(const std::string& root) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--icon")
         return WriteText(argv[2], WindowIconSource()) ? 0 : 1;
+    if (argc == 3 && std::string(argv[1]) == "--desktop-icons")
+        return WriteDesktopIcons(argv[2]) ? 0 : 1;
     if (argc != 2) {
-        fprintf(stderr, "usage: assetgen <demo_data directory> | assetgen --icon <file>\n");
+        fprintf(stderr, "usage: assetgen <demo_data directory> | assetgen --icon <file> | "
+                        "assetgen --desktop-icons <folder>\n");
         return 2;
     }
     std::string root = argv[1];

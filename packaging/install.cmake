@@ -1,0 +1,74 @@
+# Installing the game like any Linux game, and the Debian package made from that install.
+# Included by the top-level CMakeLists.txt after the game, its data and the asset generator.
+#
+#   bin/vexalith                      the launcher: prepares the player's game directory, runs the game
+#   libexec/vexalith/vexlo            the game itself, which works in its current directory
+#   share/vexalith/demo_data/         every generated asset, read-only and shared
+#   share/applications, metainfo, icons/hicolor, man/man6
+include(GNUInstallDirs)
+
+set(VEXLO_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/vexalith)
+set(VEXLO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/vexalith)
+set(VEXLO_APP_ID org.vexalith.Vexalith)
+
+# The launcher finds the game and its data relative to itself, so any prefix works.
+file(RELATIVE_PATH LAUNCHER_TO_GAME /${CMAKE_INSTALL_BINDIR} /${VEXLO_LIBEXEC_DIR})
+file(RELATIVE_PATH LAUNCHER_TO_DATA /${CMAKE_INSTALL_BINDIR} /${VEXLO_DATA_DIR})
+set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vexalith.in ${PACKAGING_OUT}/vexalith @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vexalith.6 ${PACKAGING_OUT}/vexalith.6 @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${VEXLO_APP_ID}.metainfo.xml
+    ${PACKAGING_OUT}/${VEXLO_APP_ID}.metainfo.xml @ONLY)
+
+# The menu icons, painted by the asset generator from the same gem as the window icon.
+set(DESKTOP_ICONS ${GENERATED_DIR}/icons/hicolor)
+add_custom_command(OUTPUT ${DESKTOP_ICONS}/.stamp
+    COMMAND assetgen --desktop-icons ${DESKTOP_ICONS}
+    COMMAND ${CMAKE_COMMAND} -E touch ${DESKTOP_ICONS}/.stamp
+    DEPENDS assetgen
+    COMMENT "Painting the desktop icons")
+add_custom_target(desktop_icons ALL DEPENDS ${DESKTOP_ICONS}/.stamp)
+
+# Everything of the game goes into the component "game"; the score service stays out of it.
+install(TARGETS vexlo RUNTIME DESTINATION ${VEXLO_LIBEXEC_DIR} COMPONENT game)
+# The whole generated folder, whatever the generator writes into it.
+install(DIRECTORY ${GAME_DIR}/demo_data/ DESTINATION ${VEXLO_DATA_DIR}/demo_data COMPONENT game
+    PATTERN .stamp EXCLUDE)
+install(PROGRAMS ${PACKAGING_OUT}/vexalith DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VEXLO_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
+install(FILES ${PACKAGING_OUT}/${VEXLO_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
+install(DIRECTORY ${DESKTOP_ICONS} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game
+    PATTERN .stamp EXCLUDE)
+install(FILES ${PACKAGING_OUT}/vexalith.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
+
+# The Debian package: `cpack -G DEB` in the build folder. Its dependencies are the Debian 12
+# packages of the libraries the game links, the GL library SDL opens at run time, and the fonts
+# it draws its text with. Listed by hand so that the package is the same on every build machine;
+# the package test checks that every library the game links is covered.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vexalith)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Vexalith developers")
+set(CPACK_PACKAGE_CONTACT "The Vexalith developers <games@vexalith.example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3-D gem puzzle: turn a cube of gems, shatter groups of one colour")
+set(CPACK_PACKAGE_DESCRIPTION "Turn a 5 x 5 x 5 cube of gems, click a group of touching gems of one
+colour to select it and click again to shatter it; the rest of the cube falls in towards its
+centre. Five modes, among them Zozo Zara behind a ship's cannon, local high-score tables and an
+optional online score table.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Vexlo;game;/")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libopengl0, libgl1, \
+libopenal1, libalut0, libfreetype6, libcurl4, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vexalith.example.org/")
+include(CPack)
+
+# The installed tree under Xvfb is an end-to-end test (tests/e2e/installed_game.sh); the package
+# needs no display.
+add_test(NAME deb_package COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/deb_package.sh
+    ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/package-test)
+set_tests_properties(deb_package PROPERTIES LABELS package TIMEOUT 120)

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The Debian package made by `cpack -G DEB`: its name, its dependencies (every library the game
+# links belongs to a listed package, and the fonts are there), and its contents (the launcher,
+# the game, every generated asset, the desktop files, no score service and no build leftovers).
+set -u
+BUILD=$1
+OUT=$2
+rm -rf "$OUT"
+mkdir -p "$OUT"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$OUT" >"$OUT/cpack.log" 2>&1 ||
+    fail "cpack: $(tail -5 "$OUT/cpack.log")"
+debs=("$OUT"/vexalith_*_amd64.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single vexalith_<version>_amd64.deb: ${debs[*]}"
+deb=${debs[0]}
+
+dpkg-deb --info "$deb" >"$OUT/info.txt" || fail "dpkg-deb --info"
+grep -qx ' Package: vexalith' "$OUT/info.txt" || fail "package name"
+grep -q '^ Depends: ' "$OUT/info.txt" || fail "no Depends in: $(cat "$OUT/info.txt")"
+depends=" $(dpkg-deb --field "$deb" Depends | tr ',' ' ') "
+for want in libsdl2-2.0-0 libopenal1 libalut0 libfreetype6 libcurl4 fonts-liberation2; do
+    [[ $depends == *" $want "* ]] || fail "Depends lacks $want: $depends"
+done
+
+# Every library the shipped game links comes from a package in Depends.
+dpkg-deb -x "$deb" "$OUT/tree"
+game=$OUT/tree/usr/libexec/vexalith/vexlo
+[ -x "$game" ] || fail "no game in the package"
+# (One dpkg query for all of them: merged /usr means a library may be recorded under either path.)
+needed=$(objdump -p "$game" | awk '$1 == "NEEDED" { print $2 }')
+[ -n "$needed" ] || fail "objdump found no linked libraries"
+paths=()
+for lib in $needed; do
+    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ { print $NF; exit }')
+    [ -n "$path" ] || fail "cannot find $lib on this machine"
+    paths+=("$path" "/usr${path#/usr}" "${path#/usr}")
+done
+owners=$(dpkg -S "${paths[@]}" 2>/dev/null)
+for lib in $needed; do
+    pkg=$(awk -v l="/$lib" 'substr($NF, length($NF) - length(l) + 1) == l { sub(/:.*/, "", $1); print $1; exit }' <<<"$owners")
+    [ -n "$pkg" ] || fail "no package owns $lib"
+    [[ $depends == *" $pkg "* ]] || fail "the game links $lib from $pkg, which Depends lacks"
+done
+
+# The contents: the whole generated demo_data and the desktop's files, nothing else of the build.
+(cd "$OUT/tree" && find . -type f | sort) >"$OUT/files.txt"
+for want in ./usr/bin/vexalith ./usr/share/applications/org.vexalith.Vexalith.desktop \
+    ./usr/share/metainfo/org.vexalith.Vexalith.metainfo.xml ./usr/share/man/man6/vexalith.6 \
+    ./usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/vexalith.png; do
+    grep -qxF "$want" "$OUT/files.txt" || fail "the package lacks $want"
+done
+(cd "$BUILD/game/demo_data" && find . -type f ! -name .stamp | sed 's|^\./|./usr/share/vexalith/demo_data/|' | sort) \
+    >"$OUT/assets.txt"
+missing=$(comm -23 "$OUT/assets.txt" "$OUT/files.txt")
+[ -z "$missing" ] || fail "assets missing from the package: $missing"
+! grep -q -e '\.stamp$' -e 'vexlo-scores' "$OUT/files.txt" || fail "build leftovers or the score service packaged"
+echo "deb_package: ok"
