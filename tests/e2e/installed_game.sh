@@ -46,6 +46,8 @@ snapshot() { (cd "$ROOT" && find . -printf '%p %M %s %T@ %l\n' | sort); }
 snapshot >"$OUT/before.txt"
 
 start_display
+# The launcher and then the game: allow for a busy machine beyond the shared helper's 10 s.
+wait_long() { wait_window "$1" || wait_window "$1" || wait_window "$1"; }
 export HOME=$OUT/home XDG_DATA_HOME=$OUT/xdg/data
 mkdir -p "$HOME"
 DIR=$XDG_DATA_HOME/vexalith
@@ -53,13 +55,22 @@ DIR=$XDG_DATA_HOME/vexalith
 # --- First start: the directory is made, the window opens, an option is saved there ---
 "$LAUNCHER" 2>"$OUT/first.txt" &
 pid=$!
-win=$(wait_window Vexalith) || fail "first start: no window ($(cat "$OUT/first.txt"))"
+win=$(wait_long Vexalith) || fail "first start: no window ($(cat "$OUT/first.txt"))"
 [ -f "$DIR/demo_data/Options.dat" ] && [ ! -L "$DIR/demo_data/Options.dat" ] ||
     fail "no own Options.dat"
 [ -d "$DIR/data/Scores" ] || fail "no data/Scores/"
 [ "$(readlink "$DIR/demo_data/1")" = "$PREFIX/share/vexalith/demo_data/1" ] || fail "no link to the gems"
 [ -f "$DIR/DebugLog.txt" ] || fail "the debug log is not in the game directory"
 [ -z "$(ls -A "$HOME")" ] || fail "something was made in HOME although XDG_DATA_HOME is set"
+
+# The title page is up once its first button is drawn.
+read -r bx by < <(drawn -0.65 1.1) # on "Dadover Ovod", left of its caption
+move 760 40
+for _ in $(seq 1 20); do
+    shot first_title
+    [ "$(green first_title "$bx" "$by")" -gt 30 ] && break
+done
+[ "$(green first_title "$bx" "$by")" -gt 30 ] || fail "first start: no title page"
 
 # Options: "More...", "Help / About / Options", "Options", "Low", "Save".
 read -r mx my < <(centre -0.75 -0.3)
@@ -86,14 +97,16 @@ rm "$DIR/demo_data/3"
 ln -s "$PREFIX/share/vexalith/demo_data/Gone" "$DIR/demo_data/Gone"
 "$LAUNCHER" 2>"$OUT/second.txt" &
 pid=$!
-win=$(wait_window Vexalith) || fail "second start: no window ($(cat "$OUT/second.txt"))"
-shot second_title
+win=$(wait_long Vexalith) || fail "second start: no window ($(cat "$OUT/second.txt"))"
 printf '800\n600\n500\n1\n1\nEOF\n' | cmp -s - "$DIR/demo_data/Options.dat" || fail "the options were replaced"
 [ "$(cat "$DIR/data/Scores/CG.VXS")" = ZED ] || fail "the score table was touched"
 [ -L "$DIR/demo_data/3" ] || fail "a new asset did not appear"
 [ ! -L "$DIR/demo_data/Gone" ] || fail "the link to a vanished asset stayed"
-# The front-end bitmaps came back: a lit or unlit button stands on the title page.
-read -r bx by < <(drawn -0.65 1.1)
+# The front-end bitmaps came back: a button stands on the title page.
+for _ in $(seq 1 20); do
+    shot second_title
+    [ "$(green second_title "$bx" "$by")" -gt 30 ] && break
+done
 [ "$(green second_title "$bx" "$by")" -gt 30 ] || fail "no button on the title page"
 kill -TERM "$pid"
 wait_exit "$pid" 10
@@ -102,13 +115,19 @@ wait_exit "$pid" 10
 printf '800\n600\n49\n1\n1\nEOF\n' >"$DIR/demo_data/Options.dat" # a particle level below 50
 "$LAUNCHER" 2>"$OUT/damaged.txt" &
 pid=$!
-box=$(wait_window ERROR) || fail "damaged options: no ERROR box"
+box=$(wait_long ERROR) || fail "damaged options: no ERROR box"
 xdotool key --window "$box" Return
 wait_exit "$pid" 10
 [ "$EXIT_CODE" -eq 0 ] || fail "damaged options: exit code $EXIT_CODE"
 grep -qxF '[ERROR] Error loading options.dat file!' "$OUT/damaged.txt" || fail "damaged options: box text"
 printf '800\n600\n49\n1\n1\nEOF\n' | cmp -s - "$DIR/demo_data/Options.dat" ||
     fail "the damaged options were repaired"
+
+# Installed where the player's own folder belongs (as with the prefix ~/.local): refused.
+XDG_DATA_HOME=$PREFIX/share "$LAUNCHER" 2>"$OUT/clash.err"
+code=$?
+[ "$code" -eq 1 ] && grep -q 'where your own game directory belongs' "$OUT/clash.err" ||
+    fail "an install into the game directory was not refused (exit $code)"
 
 snapshot >"$OUT/after.txt"
 diff "$OUT/before.txt" "$OUT/after.txt" >"$OUT/prefix_changes.txt" ||
