@@ -289,7 +289,8 @@ void UpdateAndDrawParticles(ParticleRule projectileHit, ParticleRule particleExp
         // alpha test drops.
         if (engine) DrawParticle(engine, p, fade);
         MoveParticle(p, step);
-        if (IsProjectile(p.kind) && projectileHit) projectileHit(i);
+        // A shot that has just run out hits nothing more: its miss may already have been charged.
+        if (p.active && IsProjectile(p.kind) && projectileHit) projectileHit(i);
     }
 }
 

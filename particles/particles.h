@@ -42,7 +42,7 @@ void BombShellBurst(float x, float y, float z);
 void SpawnShipGem(int32_t fromRight, uint8_t colour);
 
 // Once per game frame, after the board: draws every live particle in the board's frame, then
-// moves it. projectileHit runs for a projectile right after it moved; particleExpired for a
+// moves it. projectileHit runs for a live projectile right after it moved; particleExpired for a
 // particle whose fade has just ended (it is already free then).
 void UpdateAndDrawParticles(ParticleRule projectileHit, ParticleRule particleExpired);
 

@@ -211,7 +211,8 @@ TEST_F(PoolFixture, MotionPerFrameScalesWithTheFrameRate) {
     }
 }
 
-// The hit rule runs for the four projectile kinds only, after the projectile has moved.
+// The hit rule runs for the four projectile kinds only, after the projectile has moved, and not
+// for one that has just expired.
 TEST_F(PoolFixture, HitRuleRunsForProjectilesAfterTheyMove) {
     Build(16);
     for (int kind = 0; kind < 16; ++kind)
@@ -227,6 +228,12 @@ TEST_F(PoolFixture, HitRuleRunsForProjectilesAfterTheyMove) {
         nullptr);
     EXPECT_EQ(calls, (std::vector<int>{CannonBall, GrapePellet, FreeCannonBall, BombShellShot}));
     EXPECT_EQ(zAtHit, (std::vector<float>{0.1f, 0.0f, 0.1f, 0.1f}));
+
+    // A shot that runs out in this frame is not hit-tested any more.
+    SetFakeClock(true, kT + 6000);
+    calls.clear();
+    UpdateAndDrawParticles(Record, nullptr);
+    EXPECT_TRUE(calls.empty());
 }
 
 // One heading's random parts are drawn c first, then b, then a; the speed after them.

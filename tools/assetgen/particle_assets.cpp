@@ -25,21 +25,16 @@ struct ChipRandom {
     double Between(double lo, double hi) { return lo + (hi - lo) * Next(); }
 };
 
-// One irregular chip: a convex solid cut by planes in scattered directions at uneven distances.
+// One irregular chip: a tetrahedron whose four faces are tilted and pushed out unevenly. Four
+// triangles keep a chip cheap to draw, as one burst puts hundreds of them on screen at once.
 FlatMesh Chip(ChipRandom& random, double size) {
+    const Vec3d directions[4] = {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}};
     std::vector<FacetPlane> planes;
-    // An octahedron's eight face directions, each jittered: few facets keep a chip cheap to draw,
-    // as a burst puts hundreds of them on screen at once.
-    std::vector<Vec3d> directions;
-    for (int corner = 0; corner < 8; ++corner)
-        directions.push_back(
-            {corner & 1 ? 1.0 : -1.0, corner & 2 ? 1.0 : -1.0, corner & 4 ? 1.0 : -1.0});
     for (Vec3d d : directions) {
-        d = Normalize(d + Vec3d{random.Between(-0.35, 0.35), random.Between(-0.35, 0.35),
-                                random.Between(-0.35, 0.35)});
-        // Flattened along z: a chip is a flake rather than a pebble.
-        double reach = size * random.Between(0.32, 0.5) * (std::fabs(d.z) > 0.7 ? 0.55 : 1.0);
-        planes.push_back({d, reach});
+        d = Normalize(d + Vec3d{random.Between(-0.3, 0.3), random.Between(-0.3, 0.3),
+                                random.Between(-0.3, 0.3)});
+        // A tetrahedron's corners stand three times as far out as its faces.
+        planes.push_back({d, size * random.Between(0.15, 0.22)});
     }
     return CutSolid(planes);
 }
@@ -177,7 +172,7 @@ GemMeshFile ShardMesh(int colour) {
     ChipRandom random = {0x5EED0u + (uint32_t)colour * 7919u};
     FlatMesh mesh;
     // Three chips of different sizes around the middle, together about 0.15 units across.
-    const Vec3d offsets[3] = {{-0.035, 0.02, 0.0}, {0.035, 0.025, 0.01}, {0.0, -0.035, -0.01}};
+    const Vec3d offsets[3] = {{-0.045, 0.02, 0.0}, {0.045, 0.025, 0.01}, {0.0, -0.04, -0.01}};
     const double sizes[3] = {0.085, 0.07, 0.06};
     for (int i = 0; i < 3; ++i)
         Append(mesh, Chip(random, sizes[i]), offsets[i]);
