@@ -1,4 +1,6 @@
-// The millisecond clock: unsigned 32-bit, wrapping like the original timer.
+// The millisecond clock: milliseconds since the machine booted, cut to unsigned 32 bits and
+// wrapping like the original timer, so every run starts from a different value. Tests may fake
+// either the whole clock or only the source it reads.
 #pragma once
 #include <cstdint>
 
@@ -7,3 +9,10 @@ uint32_t timeGetTime();
 // Tests drive time by hand: while a fake clock is set, timeGetTime returns its value.
 void SetFakeClock(bool enabled, uint32_t ms = 0);
 void AdvanceFakeClock(uint32_t ms);
+
+// Where timeGetTime reads from: full milliseconds since boot. A null source restores the
+// machine's own boot-time clock.
+typedef uint64_t (*ClockSource)();
+void SetClockSource(ClockSource source);
+// The machine's boot-time clock (monotonic, and it keeps counting through suspend).
+uint64_t BootTimeMilliseconds();
