@@ -29,7 +29,8 @@ int main() {
         fprintf(stderr, "board_bench: start-up failed (run it from build/game)\n");
         return 1;
     }
-    SDL_GL_SetSwapInterval(0);
+    SDL_GL_SetSwapInterval(0); // measure the game, not the display's refresh
+    SetPresentWaitsForDisplay(false);
     StartGame(ClassicVuvo);
     SetTestCursor(true, 400, 290); // over the middle of the cube
 

@@ -28,6 +28,7 @@ int main() {
         return 1;
     }
     SDL_GL_SetSwapInterval(0); // measure the layer, not the display's refresh
+    SetPresentWaitsForDisplay(false);
     SDL_Window* window = SdlWindowOf(hwnd);
     Camera camera = {{0, 0, -5}, {0, 0, 0}};
 

@@ -61,6 +61,7 @@ bool StartDevice() {
     wc.lpszClassName = "VexloBench";
     RegisterClassEx(&wc);
     HWND hwnd = CreateWindow("VexloBench", "bench", 0, 0, 800, 600, nullptr);
+    SetPresentWaitsForDisplay(false); // measure the work, not the display's refresh
     game.process.engine = new D3DEngine();
     if (hwnd && game.process.engine->InitD3D(hwnd)) return true;
     delete game.process.engine;

@@ -6,8 +6,10 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 DWORD FloatBits(float f) {
     DWORD d;
@@ -317,12 +319,14 @@ HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE, HWND focus, DWORD,
         return D3DERR_NOTAVAILABLE;
     }
     // Presentation waits for the display where it can; an immediate interval does not.
-    SDL_GL_SetSwapInterval(params->PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    const bool immediate = params->PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
+    SDL_GL_SetSwapInterval(immediate ? 0 : 1);
     glProvokingVertexFn = (ProvokingVertexFn)SDL_GL_GetProcAddress("glProvokingVertex");
 
     auto* d = new IDirect3DDevice9{};
     d->window = w;
     d->glContext = ctx;
+    d->waitForDisplay = !immediate;
     SDL_GL_GetDrawableSize(w, &d->backBufferWidth, &d->backBufferHeight);
     if (params->BackBufferWidth) d->backBufferWidth = (int)params->BackBufferWidth;
     if (params->BackBufferHeight) d->backBufferHeight = (int)params->BackBufferHeight;
@@ -588,12 +592,53 @@ HRESULT IDirect3DDevice9::EndScene() {
     return D3D_OK;
 }
 
+static bool presentWaits = true;
+
+void SetPresentWaitsForDisplay(bool wait) {
+    presentWaits = wait;
+}
+
+static int64_t SteadyNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// One refresh of the display the window is on; 60 Hz where the display does not say.
+int64_t IDirect3DDevice9::RefreshPeriodNs() const {
+    SDL_DisplayMode mode = {};
+    int display = SDL_GetWindowDisplayIndex((SDL_Window*)window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return 1000000000 / mode.refresh_rate;
+    return 1000000000 / 60;
+}
+
 HRESULT IDirect3DDevice9::Present(const void*, const void*, HWND, const void*) {
     if (keepPresentedFrame) {
         presentedFrame.resize((size_t)backBufferWidth * backBufferHeight);
         ReadBackBuffer(0, 0, backBufferWidth, backBufferHeight, presentedFrame.data());
     }
-    SDL_GL_SwapWindow((SDL_Window*)window);
+    SDL_Window* w = (SDL_Window*)window;
+    const bool wait = waitForDisplay && presentWaits;
+    const int64_t period = wait ? RefreshPeriodNs() : 0;
+    if (wait && (SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) {
+        // Nobody can see the picture: show nothing and let one refresh go by.
+        std::this_thread::sleep_for(std::chrono::nanoseconds(period));
+        lastPresentNs = SteadyNanoseconds();
+        return D3D_OK;
+    }
+    SDL_GL_SwapWindow(w);
+    ++framesShown;
+    if (!wait) return D3D_OK;
+    // A swap that waited for the display returns about one period after the last; one that did
+    // not (software GL, virtual displays) returns at once, and the rest of the period is slept.
+    const int64_t now = SteadyNanoseconds(), due = lastPresentNs + period;
+    if (lastPresentNs && now < due) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(due - now));
+        lastPresentNs = due;
+    } else {
+        lastPresentNs = now;
+    }
     return D3D_OK;
 }
 

@@ -201,6 +201,9 @@ struct IDirect3D9 {
 
 IDirect3D9* Direct3DCreate9(UINT sdkVersion);
 
+// Tests that run frames back to back on fake time turn the display wait off for the process.
+void SetPresentWaitsForDisplay(bool wait);
+
 struct IDirect3DDevice9 {
     // Platform handles.
     void* window; // the SDL window
@@ -253,6 +256,15 @@ struct IDirect3DDevice9 {
     // When set, Present first keeps a copy of the finished picture (tests and screenshots).
     bool keepPresentedFrame = false;
     std::vector<uint32_t> presentedFrame;
+    // Present waits for the display, as the default presentation interval promises: where the
+    // swap itself did not wait (no vsync from the GL driver), the rest of the display's refresh
+    // period is slept away. While the window is hidden or minimised nothing is swapped and
+    // Present waits one refresh period. An immediate interval waits for nothing.
+    bool waitForDisplay = true;
+    int64_t RefreshPeriodNs() const; // one refresh of the window's display (60 Hz if unknown)
+    int64_t lastPresentNs = 0;       // steady-clock time the last Present returned
+    uint32_t framesShown = 0;        // pictures that reached the window
+
     // Brings the GL matrices and light positions up to date before a draw.
     void FlushTransforms();
 };

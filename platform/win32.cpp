@@ -81,9 +81,12 @@ HWND CreateWindow(const char* className, const char* title, int x, int y, int wi
     return &mainWindow;
 }
 
-BOOL ShowWindow(HWND hwnd, int) {
+BOOL ShowWindow(HWND hwnd, int showCommand) {
     if (!hwnd || !hwnd->sdl) return 0;
-    SDL_ShowWindow(hwnd->sdl);
+    if (showCommand == SW_HIDE)
+        SDL_HideWindow(hwnd->sdl);
+    else
+        SDL_ShowWindow(hwnd->sdl);
     return 1;
 }
 

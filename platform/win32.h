@@ -106,7 +106,7 @@ struct WNDCLASSEX {
 };
 enum : UINT { CS_VREDRAW = 0x1, CS_HREDRAW = 0x2 };
 enum : int { IDI_VEXLO = 131, CW_USEDEFAULT = (int)0x80000000 };
-enum : int { SW_SHOWDEFAULT = 10 };
+enum : int { SW_HIDE = 0, SW_SHOWDEFAULT = 10 };
 
 unsigned short RegisterClassEx(const WNDCLASSEX* wc);
 // The frame a Windows-style overlapped window keeps around its client area: 8-pixel borders on

@@ -4,10 +4,14 @@
 
 #include <cstdlib>
 
+#include "platform/d3d9.h"
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     setenv("VEXLO_GAME_DIR", VEXLO_GAME_DIR, 0);
+    // Frames run back to back on fake time; the present test turns the display wait back on.
+    SetPresentWaitsForDisplay(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
