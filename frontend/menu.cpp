@@ -49,7 +49,10 @@ void DrawMenu() {
     engine->SetRenderState(D3DRS_LIGHTING, 0);
     SetScreenTextColour(MenuTextColour(worldDrawn, mapId));
     game.menu.hoverButton = NoButton;
+    game.keys.buttonCount = 0;
     DrawScreen(game.menu.menuScreen);
+    game.keys.drawnScreen = game.menu.menuScreen;
+    game.keys.drawnSinceStep = 1;
     engine->SetRenderState(D3DRS_ZENABLE, 1);
     engine->SetRenderState(D3DRS_LIGHTING, 1);
     engine->EndFrame();

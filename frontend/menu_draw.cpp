@@ -28,11 +28,21 @@ static bool CursorOnButton(float x, float y, PickKind pick, float hitOffset) {
            PickTriangle(game.media.buttonHitTriangleB, none, none).hit;
 }
 
+// The button's hit area as the keyboard pointer aims at it: the quad pick tests the picture,
+// the triangle pick the same rectangle moved up by the screen's hit offset.
+static void RecordButtonTarget(uint8_t index, float left, float bottom) {
+    KeyPointerState& keys = game.keys;
+    if (keys.buttonCount >= MaxButtonTargets) return;
+    keys.buttons[keys.buttonCount++] =
+        ButtonTarget{index, left, bottom, left + ButtonWidth, bottom + ButtonHeight};
+}
+
 void DrawButton(uint8_t index, float x, float y, PickKind pick, float hitOffset, bool lit,
                 bool yieldToEarlier) {
     game.media.buttonQuad.position = D3DXVECTOR3{x, y, 0};
     game.media.buttonLitQuad.position = D3DXVECTOR3{x, y, 0};
     bool hovered = CursorOnButton(x, y, pick, hitOffset);
+    RecordButtonTarget(index, x, y + (pick == TrianglePick ? hitOffset : 0));
     if (hovered && yieldToEarlier && game.menu.hoverButton != NoButton) hovered = false;
     if (hovered) game.menu.hoverButton = index;
     game.process.engine->DrawQuad(hovered || lit ? game.media.buttonLitQuad

@@ -8,6 +8,9 @@
 
 enum PickKind : uint8_t { QuadPick, TrianglePick };
 
+// Every button is 1.5 × 0.4 world units, its lower-left corner at its place.
+constexpr float ButtonWidth = 1.5f, ButtonHeight = 0.4f;
+
 // Places button `index` with its lower-left corner at (x, y), takes it as hovered when the cursor
 // is on it and draws it lit when hovered or when `lit` (an option's current value). hitOffset
 // moves the triangle pick's hit area up; with `yieldToEarlier` the button is taken only while no

@@ -32,15 +32,55 @@ static void SetGemHighlight(MeshRecord* mesh, bool lit) {
     m.Diffuse.a = 0.9f;
 }
 
+// Where the gem shown in a cell is drawn this frame: it slides from its source cell, one world
+// unit per cell of difference.
+static D3DXVECTOR3 GemPosition(int x, int y, int z) {
+    D3DXVECTOR3 p = CellWorldPosition(x, y, z);
+    const CellCoord& src = game.play.cellSource[CellIndex(x, y, z)];
+    float slide = game.play.collapseSlide;
+    return D3DXVECTOR3{p.x - (src.x - x) * slide, p.y - (src.y - y) * slide,
+                       p.z - (src.z - z) * slide};
+}
+
+// The gem's centre as the keyboard pointer aims at it: turned with the cube and pushed away.
+static void RecordGemCentre(int cell, const MeshRecord& mesh) {
+    D3DXMATRIX world = MeshBoardMatrix(mesh, game.play.boardMatrix, game.play.zoom);
+    const D3DXVECTOR3 origin = {0, 0, 0};
+    D3DXVec3TransformCoord(&game.keys.gemCentre[cell], &origin, &world);
+    game.keys.gemDrawn[cell] = 1;
+}
+
+int PickCellUnderCursor() {
+    float bestDistance = 5000.0f;
+    int best = -1;
+    for (int z = 0; z < BoardSize; ++z)
+        for (int y = 0; y < BoardSize; ++y)
+            for (int x = 0; x < BoardSize; ++x) {
+                MeshRecord* mesh = GemMesh(game.play.cellColour[CellIndex(x, y, z)]);
+                if (!mesh) continue;
+                MeshRecord placed = *mesh;
+                placed.position = GemPosition(x, y, z);
+                PickHit pick = PickMesh(placed, game.play.boardMatrix, game.play.zoom);
+                if (pick.hit && pick.distance < bestDistance) {
+                    bestDistance = pick.distance;
+                    best = CellIndex(x, y, z);
+                }
+            }
+    return best;
+}
+
 void DrawBoard() {
     D3DEngine* engine = game.process.engine;
     float bestDistance = 5000.0f;
     int32_t candidate[3] = {-1, -1, -1};
+    for (uint8_t& drawn : game.keys.gemDrawn)
+        drawn = 0;
     for (int z = 0; z < BoardSize; ++z) {
         for (int y = 0; y < BoardSize; ++y) {
             for (int x = 0; x < BoardSize; ++x) {
                 int cell = CellIndex(x, y, z);
                 D3DXVECTOR3 p = CellWorldPosition(x, y, z);
+                (void)p; // where the burst below starts
                 if (game.play.cellDestroyed[cell] >= 1 && game.play.cellDestroyed[cell] <= 4) {
                     SparkBurst(p.x, p.y, p.z, (uint8_t)(game.play.cellDestroyed[cell] - 1));
                     PlaySound(GemShatterSound, 1, 0, 0, 0, 0);
@@ -49,11 +89,8 @@ void DrawBoard() {
                 MeshRecord* mesh = GemMesh(game.play.cellColour[cell]);
                 if (!mesh) continue;
 
-                // The gem slides from its source cell: one world unit per cell of difference.
-                const CellCoord& src = game.play.cellSource[cell];
-                float slide = game.play.collapseSlide;
-                mesh->position = D3DXVECTOR3{p.x - (src.x - x) * slide, p.y - (src.y - y) * slide,
-                                             p.z - (src.z - z) * slide};
+                mesh->position = GemPosition(x, y, z);
+                RecordGemCentre(cell, *mesh);
 
                 PickHit pick = PickMesh(*mesh, game.play.boardMatrix, game.play.zoom);
                 if (pick.hit && pick.distance < bestDistance) {

@@ -10,3 +10,6 @@ MeshRecord* GemMesh(uint8_t colour);
 // Where cell (x, y, z) sits before the board is turned and pushed away.
 D3DXVECTOR3 CellWorldPosition(int x, int y, int z);
 void DrawBoard();
+// The cell of the gem the cursor picks with the board as the last frame placed it (the nearest
+// hit, as the frame finds it), or -1: what the mouse would hover there.
+int PickCellUnderCursor();

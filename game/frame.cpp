@@ -61,6 +61,8 @@ void RunGameFrame() {
         engine->SetDirectionalLight(1, 1, 1, 1, c, s, 0);
         engine->SetRenderState(D3DRS_FOGENABLE, 0);
         game.input.hoverCell[0] = game.input.hoverCell[1] = game.input.hoverCell[2] = -1;
+        for (uint8_t& drawn : game.keys.gemDrawn)
+            drawn = 0;
     } else {
         DrawBoard();
     }
@@ -69,4 +71,7 @@ void RunGameFrame() {
     UpdateAndDrawParticles(nullptr, nullptr);
     DrawHud();
     engine->EndFrame();
+    // The keyboard pointer takes its next step against what this frame showed.
+    game.keys.drawnScreen = None;
+    game.keys.drawnSinceStep = 1;
 }

@@ -4,31 +4,45 @@
 #include "d3dutil/d3dx_intersect.h"
 #include "state/game_state.h"
 
+// The lens the pick ray is built with and the pixel size the cursor is measured against.
+struct PickLens {
+    float width, height;
+    D3DXMATRIX projection, view;
+};
+
+static PickLens CurrentLens() {
+    PickLens lens;
+    // The lens is the one the picture is drawn with (the options' aspect), but the cursor is
+    // measured against the back buffer the picture actually fills: the client area of a window
+    // whose outer size is the options' size. Without a device the options' size stands in.
+    float aspect = (float)game.options.screenWidth / (float)game.options.screenHeight;
+    lens.width = (float)game.options.screenWidth;
+    lens.height = (float)game.options.screenHeight;
+    if (game.process.engine && game.process.engine->g_pd3dDevice) {
+        lens.width = (float)game.process.engine->g_pd3dDevice->backBufferWidth;
+        lens.height = (float)game.process.engine->g_pd3dDevice->backBufferHeight;
+    }
+    D3DXMatrixPerspectiveFovLH(&lens.projection, 0.7853982f, aspect, 1.0f, 100.0f);
+    const D3DXVECTOR3 up = {0, 1, 0};
+    D3DXMatrixLookAtLH(&lens.view, &game.process.camera.eye, &game.process.camera.lookAt, &up);
+    return lens;
+}
+
 void PickRay(D3DXVECTOR3* origin, D3DXVECTOR3* direction) {
     POINT cursor;
     GetCursorPos(&cursor);
     ScreenToClient(game.process.hWnd, &cursor);
 
-    // The lens is the one the picture is drawn with (the options' aspect), but the cursor is
-    // measured against the back buffer the picture actually fills: the client area of a window
-    // whose outer size is the options' size. Without a device the options' size stands in.
-    float aspect = (float)game.options.screenWidth / (float)game.options.screenHeight;
-    float width = (float)game.options.screenWidth, height = (float)game.options.screenHeight;
-    if (game.process.engine && game.process.engine->g_pd3dDevice) {
-        width = (float)game.process.engine->g_pd3dDevice->backBufferWidth;
-        height = (float)game.process.engine->g_pd3dDevice->backBufferHeight;
-    }
-    D3DXMATRIX projection;
-    D3DXMatrixPerspectiveFovLH(&projection, 0.7853982f, aspect, 1.0f, 100.0f);
+    PickLens lens = CurrentLens();
+    float width = lens.width, height = lens.height;
+    const D3DXMATRIX& projection = lens.projection;
     float cx = (float)cursor.x,
-          cy = (float)(cursor.y + 10); // the pick point sits below the hot spot
+          cy = (float)(cursor.y + PickPointBelowCursor); // the pick point sits below the hot spot
     D3DXVECTOR3 v = {(2.0f * cx / width - 1.0f) / projection.m[0][0],
                      -(2.0f * cy / height - 1.0f) / projection.m[1][1], 1.0f};
 
-    const D3DXVECTOR3 up = {0, 1, 0};
-    D3DXMATRIX view, inverse;
-    D3DXMatrixLookAtLH(&view, &game.process.camera.eye, &game.process.camera.lookAt, &up);
-    D3DXMatrixInverse(&inverse, nullptr, &view);
+    D3DXMATRIX inverse;
+    D3DXMatrixInverse(&inverse, nullptr, &lens.view);
     D3DXVECTOR3 d = {v.x * inverse.m[0][0] + v.y * inverse.m[1][0] + v.z * inverse.m[2][0],
                      v.x * inverse.m[0][1] + v.y * inverse.m[1][1] + v.z * inverse.m[2][1],
                      v.x * inverse.m[0][2] + v.y * inverse.m[1][2] + v.z * inverse.m[2][2]};
@@ -103,4 +117,16 @@ PickHit PickQuad(const QuadRecord& quad, D3DXVECTOR3 extraOffset, D3DXVECTOR3 ex
     }
     quad.g_pVB->Unlock();
     return result;
+}
+
+bool CursorOnPoint(const D3DXVECTOR3& point, float* x, float* y) {
+    // PickRay backwards: the point in view space, its direction from the eye, the pixel.
+    PickLens lens = CurrentLens();
+    D3DXVECTOR3 q;
+    D3DXVec3TransformCoord(&q, &point, &lens.view);
+    if (q.z <= 1.0f) return false; // the ray starts one unit in front of the eye
+    *x = (q.x / q.z * lens.projection.m[0][0] + 1.0f) * lens.width / 2.0f;
+    *y = (1.0f - q.y / q.z * lens.projection.m[1][1]) * lens.height / 2.0f -
+         (float)PickPointBelowCursor;
+    return true;
 }

@@ -5,6 +5,9 @@
 #include "render/triangle_record.h"
 #include "render/drawable_records.h"
 
+// The pick point lies this many pixels below the cursor's hot spot.
+enum : int { PickPointBelowCursor = 10 };
+
 struct PickHit {
     int hit;        // non-zero on a hit
     float distance; // along the ray, world units
@@ -17,3 +20,6 @@ PickHit PickMesh(const MeshRecord& mesh, const D3DXMATRIX& boardMatrix, float zo
 PickHit PickTriangle(const TriangleRecord& tri, D3DXVECTOR3 extraOffset, D3DXVECTOR3 extraRotation);
 // The quad's vertices as a triangle fan; the first triangle hit answers.
 PickHit PickQuad(const QuadRecord& quad, D3DXVECTOR3 extraOffset, D3DXVECTOR3 extraRotation);
+// The cursor position (client pixels, unrounded) whose pick ray passes through a world point;
+// false for a point not in front of the ray's start.
+bool CursorOnPoint(const D3DXVECTOR3& point, float* x, float* y);

@@ -1,5 +1,6 @@
 // The window system on SDL2: windows, the message queue, input, boxes, the browser.
 #include "platform/win32.h"
+#include "platform/gamepad.h"
 #include "platform/resources.h"
 #include "platform/sdl_window.h"
 
@@ -27,6 +28,10 @@ static void (*boxRecorder)(const MessageBoxRecord&);
 static void (*urlRecorder)(const char*);
 static bool testCursor;
 static POINT testCursorClient;
+// The keyboard's pointer, and where the real mouse was last seen (to tell its moves).
+static bool keyboardCursor;
+static POINT keyboardCursorClient;
+static POINT lastMouse = {-1, -1};
 
 static bool StartVideo() {
     if (videoStarted) return true;
@@ -35,6 +40,8 @@ static bool StartVideo() {
         return false;
     }
     videoStarted = true;
+    // Without controller support the game still runs on the mouse and keyboard.
+    if (!StartGamepads()) fprintf(stderr, "vexlo: no game controllers: %s\n", SDL_GetError());
     return true;
 }
 
@@ -161,8 +168,9 @@ static UINT VirtualKeyOf(const SDL_Keysym& key) {
     case SDLK_DELETE: return 0x2E;
     case SDLK_PERIOD: return VK_OEM_PERIOD;
     case SDLK_COMMA: return 0xBC;
-    case SDLK_MINUS: return 0xBD;
-    case SDLK_EQUALS: return 0xBB;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_EQUALS:
+    case SDLK_PLUS: return VK_OEM_PLUS;
     case SDLK_SLASH: return 0xBF;
     default: return 0;
     }
@@ -172,8 +180,20 @@ static void Push(UINT message, WPARAM wParam, LPARAM lParam) {
     queue.push_back(MSG{&mainWindow, message, wParam, lParam});
 }
 
+static void PushKey(UINT message, WPARAM key) {
+    Push(message, key, 0);
+}
+
+// The real mouse moved or pressed a button: the cursor is the mouse's again.
+static void MouseUsed(int x, int y, bool moved) {
+    if (moved && x == lastMouse.x && y == lastMouse.y) return; // no move (focus or enter)
+    lastMouse = POINT{x, y};
+    keyboardCursor = false;
+}
+
 static void TranslateEvent(const SDL_Event& e) {
     if (!mainWindow.sdl || mainWindow.destroyed) return;
+    if (TranslateGamepadEvent(e, PushKey)) return;
     switch (e.type) {
     case SDL_QUIT: Push(WM_CLOSE, 0, 0); break; // SIGTERM, SIGINT or the last window closing
     case SDL_WINDOWEVENT:
@@ -181,6 +201,11 @@ static void TranslateEvent(const SDL_Event& e) {
             Push(WM_CLOSE, 0, 0);
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
             Push(WM_PAINT, 0, 0);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // SDL lets go of held keyboard keys itself; held gamepad keys go here.
+            ReleaseGamepadKeys(PushKey);
+            Push(WM_KILLFOCUS, 0, 0);
+        }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -195,6 +220,7 @@ static void TranslateEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down && e.button.which != SDL_TOUCH_MOUSEID) MouseUsed(e.button.x, e.button.y, false);
         LPARAM pos = MAKELPARAM((unsigned)e.button.x, (unsigned)e.button.y);
         if (e.button.button == SDL_BUTTON_LEFT)
             Push(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, pos);
@@ -203,6 +229,7 @@ static void TranslateEvent(const SDL_Event& e) {
         break;
     }
     case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) MouseUsed(e.motion.x, e.motion.y, true);
         Push(WM_MOUSEMOVE, 0, MAKELPARAM((unsigned)e.motion.x, (unsigned)e.motion.y));
         break;
     case SDL_MOUSEWHEEL: {
@@ -224,6 +251,7 @@ BOOL PeekMessage(MSG* msg, HWND, UINT, UINT, UINT removeFlag) {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             TranslateEvent(e);
+        if (mainWindow.sdl && !mainWindow.destroyed) RepeatGamepadKeys(PushKey);
     }
     if (!queue.empty()) {
         *msg = queue.front();
@@ -271,6 +299,12 @@ static void WindowOrigin(POINT* p) {
 }
 
 BOOL GetCursorPos(POINT* p) {
+    if (keyboardCursor) {
+        WindowOrigin(p);
+        p->x += keyboardCursorClient.x;
+        p->y += keyboardCursorClient.y;
+        return 1;
+    }
     if (testCursor) {
         WindowOrigin(p);
         p->x += testCursorClient.x;
@@ -317,6 +351,20 @@ BOOL ReleaseCapture() {
 void SetTestCursor(bool enabled, int clientX, int clientY) {
     testCursor = enabled;
     testCursorClient = POINT{clientX, clientY};
+    keyboardCursor = false; // the tests' mouse moved
+}
+
+void SetKeyboardCursor(int clientX, int clientY) {
+    keyboardCursor = true;
+    keyboardCursorClient = POINT{clientX, clientY};
+}
+
+void ReleaseKeyboardCursor() {
+    keyboardCursor = false;
+}
+
+bool KeyboardCursorActive() {
+    return keyboardCursor;
 }
 
 // --- boxes ---

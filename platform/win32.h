@@ -40,6 +40,7 @@ typedef INT_PTR (*DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 enum : UINT {
     WM_NULL = 0x0000,
     WM_DESTROY = 0x0002,
+    WM_KILLFOCUS = 0x0008,
     WM_PAINT = 0x000F,
     WM_CLOSE = 0x0010,
     WM_QUIT = 0x0012,
@@ -64,11 +65,17 @@ enum : int { IDOK = 1, IDCANCEL = 2 };
 // Virtual-key codes the game reads.
 enum : UINT {
     VK_BACK = 0x08,
+    VK_TAB = 0x09,
     VK_RETURN = 0x0D,
     VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
     VK_MENU = 0x12,
     VK_ESCAPE = 0x1B,
     VK_SPACE = 0x20,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
     VK_NUMPAD0 = 0x60,
     VK_NUMPAD9 = 0x69,
     VK_MULTIPLY = 0x6A,
@@ -79,7 +86,37 @@ enum : UINT {
     VK_F1 = 0x70,
     VK_F10 = 0x79,
     VK_F12 = 0x7B,
+    VK_OEM_PLUS = 0xBB,
+    VK_OEM_MINUS = 0xBD,
     VK_OEM_PERIOD = 0xBE,
+};
+
+// A game controller's buttons and sticks arrive as key messages with these codes; a stick
+// pushed past half way holds its direction's key down. D-pad and left-stick directions repeat
+// while held, like a keyboard's keys.
+enum : UINT {
+    VK_GAMEPAD_A = 0xC3,
+    VK_GAMEPAD_B = 0xC4,
+    VK_GAMEPAD_X = 0xC5,
+    VK_GAMEPAD_Y = 0xC6,
+    VK_GAMEPAD_RIGHT_SHOULDER = 0xC7,
+    VK_GAMEPAD_LEFT_SHOULDER = 0xC8,
+    VK_GAMEPAD_LEFT_TRIGGER = 0xC9,
+    VK_GAMEPAD_RIGHT_TRIGGER = 0xCA,
+    VK_GAMEPAD_DPAD_UP = 0xCB,
+    VK_GAMEPAD_DPAD_DOWN = 0xCC,
+    VK_GAMEPAD_DPAD_LEFT = 0xCD,
+    VK_GAMEPAD_DPAD_RIGHT = 0xCE,
+    VK_GAMEPAD_MENU = 0xCF, // Start
+    VK_GAMEPAD_VIEW = 0xD0, // Back / Select
+    VK_GAMEPAD_LEFT_THUMBSTICK_UP = 0xD3,
+    VK_GAMEPAD_LEFT_THUMBSTICK_DOWN = 0xD4,
+    VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT = 0xD5,
+    VK_GAMEPAD_LEFT_THUMBSTICK_LEFT = 0xD6,
+    VK_GAMEPAD_RIGHT_THUMBSTICK_UP = 0xD7,
+    VK_GAMEPAD_RIGHT_THUMBSTICK_DOWN = 0xD8,
+    VK_GAMEPAD_RIGHT_THUMBSTICK_RIGHT = 0xD9,
+    VK_GAMEPAD_RIGHT_THUMBSTICK_LEFT = 0xDA,
 };
 
 inline WPARAM MAKEWPARAM(unsigned lo, unsigned hi) {
@@ -134,6 +171,13 @@ BOOL GetCursorPos(POINT* p);
 BOOL ScreenToClient(HWND hwnd, POINT* p);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
+
+// The pointer the keyboard and gamepads steer: while it is set, GetCursorPos reports this point
+// (client pixels) instead of the mouse. The real mouse moving or pressing a button takes the
+// cursor back at once.
+void SetKeyboardCursor(int clientX, int clientY);
+void ReleaseKeyboardCursor();
+bool KeyboardCursorActive();
 
 // --- message boxes and dialogs ---
 int MessageBox(HWND owner, const char* text, const char* caption, UINT type);

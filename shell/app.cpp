@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/resources.h"
 #include "platform/debug_log.h"
+#include "shell/key_pointer.h"
 #include "shell/run_frame.h"
 #include "shell/startup_resources.h"
 #include "shell/wnd_proc.h"
@@ -109,6 +110,7 @@ bool MainLoopTurn(int* exitCode) {
         DispatchMessage(&msg);
     } else {
         // Idle turn. Zozo Zara launches its next drifting gem here first (ShipSpawnTick).
+        KeyPointerTick();
         UpdateBoardRotation();
         RunFrame();
     }

@@ -5,6 +5,7 @@
 #include "state/game_state.h"
 #include "game/selection.h"
 #include "platform/resources.h"
+#include "shell/key_pointer.h"
 
 static const float zoomStep = 0.2f;
 
@@ -64,7 +65,7 @@ static void TypeUserName(WPARAM key) {
     game.menu.userNameLength = (int8_t)length;
 }
 
-static void KeyDown(WPARAM key) {
+static void SpecifiedKeyDown(WPARAM key) {
     if (key == VK_SHIFT) game.input.shiftDown = 1;
     if (game.menu.menuScreen == EnterInitials) return TypeInitial(key);
     if (game.menu.menuScreen == UploadScore) return TypeUserName(key);
@@ -79,6 +80,13 @@ static void KeyDown(WPARAM key) {
     case VK_SUBTRACT: game.play.zoom += zoomStep; break;
     default: break;
     }
+}
+
+// The keyboard pointer sees the key first, while the screen is still the one the key was meant
+// for; then the key does what it always did (a gamepad's Start or B may stand for Escape).
+static void KeyDown(WPARAM key) {
+    KeyPointerKeyDown(key);
+    SpecifiedKeyDown(KeyOfGamepadButton(key));
 }
 
 static void LeftButtonDown() {
@@ -105,7 +113,9 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: KeyDown(wParam); return 0;
     case WM_KEYUP:
         if (wParam == VK_SHIFT) game.input.shiftDown = 0;
+        KeyPointerKeyUp(wParam);
         return 0;
+    case WM_KILLFOCUS: KeyPointerFocusLost(); return 0;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDM_ABOUT:
@@ -114,8 +124,17 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDM_EXIT: DestroyWindow(hwnd); return 0;
         default: return DefWindowProc(hwnd, message, wParam, lParam);
         }
-    case WM_LBUTTONDOWN: LeftButtonDown(); return 0;
-    case WM_RBUTTONDOWN: RightButtonDown(hwnd); return 0;
+    case WM_MOUSEMOVE:
+        KeyPointerMouseUsed(); // the mouse takes the cursor back
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+        KeyPointerMouseUsed();
+        LeftButtonDown();
+        return 0;
+    case WM_RBUTTONDOWN:
+        KeyPointerMouseUsed();
+        RightButtonDown(hwnd);
+        return 0;
     case WM_RBUTTONUP:
         ReleaseCapture();
         game.input.dragging = 0;

@@ -11,6 +11,7 @@
 #include "render/drawable_records.h"
 #include "render/triangle_record.h"
 #include "state/game_types.h"
+#include "state/key_pointer.h"
 #include "state/particle_pool.h"
 
 // The process: made by start-up, kept until the loop ends.
@@ -92,6 +93,8 @@ struct GameState {
 
     // The particle pool and its meshes: built at start-up, rebuilt when the options are saved.
     ParticlePool particles;
+    // The keyboard and gamepad pointer and what the last frame offered it to aim at.
+    KeyPointerState keys;
 };
 
 extern GameState game;

@@ -1,0 +1,381 @@
+// The keyboard and gamepad pointer: steps between the buttons and gems the last frame drew,
+// presses by sending the window procedure a left click, turns the cube while keys are held.
+// Depends on the front end's button numbers, the board's picking and the window procedure.
+#include "shell/key_pointer.h"
+
+#include <cmath>
+
+#include "frontend/menu.h"
+#include "game/board.h"
+#include "game/board_draw.h"
+#include "game/picking.h"
+#include "shell/key_navigation.h"
+#include "shell/wnd_proc.h"
+#include "state/game_state.h"
+
+static const float zoomStep = 0.2f;
+// Held keys turn the cube as a right-drag of this many pixels a second would.
+static const float turnPixelsPerSecond = 150.0f;
+// Gems tried per step before the pointer stays where it is: a gem hidden behind nearer ones
+// cannot be hovered, so the next one in line is tried.
+static const int maxGemTries = 24;
+// Far off every button and gem: where the pointer waits on a new screen until the next arrow.
+static const int parkedCursor = -10000;
+
+static KeyPointerState& keys = game.keys;
+
+static bool TextEntryScreen() {
+    return game.menu.menuScreen == EnterInitials || game.menu.menuScreen == UploadScore;
+}
+
+static bool BoardShown() {
+    return game.menu.menuScreen == None && game.play.gameType != ShipVuvo;
+}
+
+static void Enqueue(KeyAction action) {
+    if (keys.actionCount < MaxKeyActions) keys.actions[keys.actionCount++] = action;
+}
+
+// A press that must come right after the step that aims it.
+static void EnqueueNext(KeyAction action) {
+    if (keys.actionCount == MaxKeyActions) --keys.actionCount;
+    for (int i = keys.actionCount; i > 0; --i)
+        keys.actions[i] = keys.actions[i - 1];
+    keys.actions[0] = action;
+    ++keys.actionCount;
+}
+
+static void Aim(NavSpot spot) {
+    keys.active = 1;
+    keys.aimX = spot.x, keys.aimY = spot.y;
+    SetKeyboardCursor((int)std::lround(spot.x), (int)std::lround(spot.y));
+}
+
+static void Unlight() {
+    keys.litButton = NoButton;
+    keys.litCell = -1;
+}
+
+static void Park() {
+    Unlight();
+    SetKeyboardCursor(parkedCursor, parkedCursor);
+}
+
+// Exactly what a left click does, through the window procedure.
+static void Click() {
+    WndProc(game.process.hWnd, WM_LBUTTONDOWN, 0, 0);
+}
+
+// --- menus ---
+
+// The way back on each screen, for a gamepad's B; NoButton where there is none.
+static uint8_t BackButtonOf(uint8_t screen) {
+    switch (screen) {
+    case TitleMore: return 4;  // "...Back"
+    case HighScores: return 5; // "Back"
+    case Pause: return 0;      // "Keep playing!"
+    case HelpAbout: return 0;  // "Back"
+    case Options: return 1;    // "Cancel"
+    case IntroClassic:
+    case IntroFree:
+    case IntroPuzzle:
+    case IntroTimed:
+    case IntroShip: return 0;   // "Back"
+    case UploadScore: return 1; // "Don't upload" / "Back to the game!"
+    default: return NoButton;
+    }
+}
+
+static int ButtonSpots(NavSpot* spots) {
+    for (int i = 0; i < keys.buttonCount; ++i) {
+        const ButtonTarget& b = keys.buttons[i];
+        D3DXVECTOR3 centre = {(b.left + b.right) / 2, (b.bottom + b.top) / 2, 0};
+        if (!CursorOnPoint(centre, &spots[i].x, &spots[i].y)) spots[i] = NavSpot{-1e6f, -1e6f};
+    }
+    return keys.buttonCount;
+}
+
+static int SlotOfButton(uint8_t index) {
+    for (int i = 0; i < keys.buttonCount; ++i)
+        if (keys.buttons[i].index == index) return i;
+    return -1;
+}
+
+static void LightButton(int slot, const NavSpot* spots) {
+    keys.litButton = keys.buttons[slot].index;
+    keys.litScreen = game.menu.menuScreen;
+    Aim(spots[slot]);
+}
+
+static void MenuStep(KeyAction action) {
+    NavSpot spots[MaxButtonTargets];
+    int count = ButtonSpots(spots);
+    if (count == 0) return;
+    int current = keys.litButton == NoButton ? -1 : SlotOfButton(keys.litButton);
+    int next = -1;
+    switch (action) {
+    case KeyMoveLeft:
+    case KeyMoveRight:
+    case KeyMoveUp:
+    case KeyMoveDown:
+        next = current < 0 ? FirstInReadingOrder(spots, count)
+                           : NavigateFrom(spots, count, current, (NavDirection)action);
+        break;
+    case KeyTabForward:
+    case KeyTabBack:
+        next = current < 0
+                   ? FirstInReadingOrder(spots, count)
+                   : StepReadingOrder(spots, count, current, action == KeyTabForward ? 1 : -1);
+        break;
+    case KeyPress:
+        if (current >= 0) Click();
+        return;
+    case KeyPressFirst:
+        if (current >= 0) return Click();
+        next = SlotOfButton(0);
+        if (next < 0) return;
+        LightButton(next, spots);
+        EnqueueNext(KeyPress); // once a frame has found it under the pointer
+        return;
+    case KeyPressBack:
+        next = SlotOfButton(BackButtonOf(game.menu.menuScreen));
+        if (next < 0) return;
+        LightButton(next, spots);
+        EnqueueNext(KeyPress);
+        return;
+    }
+    if (next >= 0) LightButton(next, spots);
+}
+
+// --- the board ---
+
+struct GemSpots {
+    int count = 0;
+    int cell[CellCount];
+    NavSpot spot[CellCount];
+};
+
+static void CollectGems(GemSpots* gems) {
+    for (int c = 0; c < CellCount; ++c) {
+        if (!keys.gemDrawn[c]) continue;
+        NavSpot s;
+        if (!CursorOnPoint(keys.gemCentre[c], &s.x, &s.y)) continue;
+        gems->cell[gems->count] = c;
+        gems->spot[gems->count++] = s;
+    }
+}
+
+// Lights the first gem in `order` that the pointer, put on its centre, would hover (nearer
+// gems may hide it). False when none of the first few shows.
+static bool LightFirstShown(const GemSpots& gems, const int* order, int count) {
+    for (int k = 0; k < count && k < maxGemTries; ++k) {
+        int i = order[k];
+        Aim(gems.spot[i]);
+        if (PickCellUnderCursor() != gems.cell[i]) continue;
+        keys.litCell = (int16_t)gems.cell[i];
+        keys.litScreen = None;
+        return true;
+    }
+    return false;
+}
+
+static NavSpot WindowMiddle() {
+    NavSpot middle = {0, 0};
+    CursorOnPoint(game.process.camera.lookAt, &middle.x, &middle.y);
+    return middle;
+}
+
+// Lights the shown gem nearest a point; parks the pointer when no gem shows.
+static void LightNearest(NavSpot to) {
+    GemSpots gems;
+    CollectGems(&gems);
+    int order[CellCount];
+    int n = RankByDistance(gems.spot, gems.count, to, order);
+    if (!LightFirstShown(gems, order, n)) Park();
+}
+
+static void BoardStep(KeyAction action) {
+    switch (action) {
+    case KeyMoveLeft:
+    case KeyMoveRight:
+    case KeyMoveUp:
+    case KeyMoveDown: {
+        if (keys.litCell < 0 || !keys.gemDrawn[keys.litCell]) return LightNearest(WindowMiddle());
+        GemSpots gems;
+        CollectGems(&gems);
+        NavSpot from = {keys.aimX, keys.aimY};
+        int order[CellCount];
+        int n = RankInDirection(gems.spot, gems.count, from, (NavDirection)action, order);
+        if (!LightFirstShown(gems, order, n)) Aim(from); // nothing that way: stay
+        return;
+    }
+    case KeyPress:
+    case KeyPressFirst:
+        if (keys.litCell >= 0) Click();
+        return;
+    default: return; // Tab and Back mean nothing on the board
+    }
+}
+
+// The lit gem as the cube turns and collapses: the pointer stays on its centre, takes whatever
+// the picture shows there as lit, and moves to the nearest gem when its own is gone.
+static void FollowLitGem() {
+    int cell = keys.litCell;
+    if (!keys.gemDrawn[cell]) return LightNearest(NavSpot{keys.aimX, keys.aimY});
+    const int32_t* hover = game.input.hoverCell;
+    if (hover[0] >= 0) keys.litCell = (int16_t)CellIndex(hover[0], hover[1], hover[2]);
+    NavSpot spot;
+    if (CursorOnPoint(keys.gemCentre[keys.litCell], &spot.x, &spot.y)) Aim(spot);
+}
+
+static void SteadyTurn() {
+    float dx = 0, dy = 0;
+    if ((keys.shiftHeld && keys.arrowHeld[NavLeft]) || keys.turnHeld[NavLeft]) dx -= 1;
+    if ((keys.shiftHeld && keys.arrowHeld[NavRight]) || keys.turnHeld[NavRight]) dx += 1;
+    if ((keys.shiftHeld && keys.arrowHeld[NavUp]) || keys.turnHeld[NavUp]) dy -= 1;
+    if ((keys.shiftHeld && keys.arrowHeld[NavDown]) || keys.turnHeld[NavDown]) dy += 1;
+    if (dx == 0 && dy == 0) return;
+    float pixels = turnPixelsPerSecond / (float)MotionFramesPerSecond();
+    // The same turn as a right-drag of that many pixels, about the view's fixed axes.
+    D3DXMATRIX turn;
+    D3DXMatrixRotationY(&turn, -dx * pixels * game.input.rotationPerPixel);
+    D3DXMatrixMultiply(&game.play.boardMatrix, &game.play.boardMatrix, &turn);
+    D3DXMatrixRotationX(&turn, -dy * pixels * game.input.rotationPerPixel);
+    D3DXMatrixMultiply(&game.play.boardMatrix, &game.play.boardMatrix, &turn);
+}
+
+// --- keys ---
+
+static void Arrow(NavDirection direction, bool keyboard) {
+    if (keyboard) {
+        keys.arrowHeld[direction] = 1;
+        if (keys.shiftHeld && BoardShown()) return; // Shift + arrows turn the cube instead
+    }
+    Enqueue((KeyAction)direction);
+}
+
+static void Press(bool returnKey) {
+    // On the text screens Space types (or is refused) and only Return presses.
+    if (TextEntryScreen()) {
+        if (returnKey) Enqueue(KeyPressFirst);
+        return;
+    }
+    Enqueue(KeyPress);
+}
+
+static void Zoom(float step) {
+    game.play.zoom += step;
+}
+
+void KeyPointerKeyDown(WPARAM key) {
+    switch (key) {
+    case VK_SHIFT: keys.shiftHeld = 1; break;
+    case VK_LEFT: Arrow(NavLeft, true); break;
+    case VK_RIGHT: Arrow(NavRight, true); break;
+    case VK_UP: Arrow(NavUp, true); break;
+    case VK_DOWN: Arrow(NavDown, true); break;
+    case VK_GAMEPAD_DPAD_LEFT:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_LEFT: Arrow(NavLeft, false); break;
+    case VK_GAMEPAD_DPAD_RIGHT:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT: Arrow(NavRight, false); break;
+    case VK_GAMEPAD_DPAD_UP:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_UP: Arrow(NavUp, false); break;
+    case VK_GAMEPAD_DPAD_DOWN:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_DOWN: Arrow(NavDown, false); break;
+    case VK_TAB:
+        if (game.menu.menuScreen != None) Enqueue(keys.shiftHeld ? KeyTabBack : KeyTabForward);
+        break;
+    case VK_RETURN:
+    case VK_GAMEPAD_A: Press(true); break;
+    case VK_SPACE: Press(false); break;
+    case VK_GAMEPAD_B:
+        if (game.menu.menuScreen != None) Enqueue(KeyPressBack); // Escape during a game
+        break;
+    // The main-row plus and minus zoom like the keypad's, and are text like them on the text
+    // screens; the shoulder buttons zoom like the wheel, everywhere.
+    case VK_OEM_PLUS:
+        if (!TextEntryScreen()) Zoom(-zoomStep);
+        break;
+    case VK_OEM_MINUS:
+        if (!TextEntryScreen()) Zoom(zoomStep);
+        break;
+    case VK_GAMEPAD_RIGHT_SHOULDER: Zoom(-zoomStep); break;
+    case VK_GAMEPAD_LEFT_SHOULDER: Zoom(zoomStep); break;
+    case VK_GAMEPAD_RIGHT_THUMBSTICK_LEFT: keys.turnHeld[NavLeft] = 1; break;
+    case VK_GAMEPAD_RIGHT_THUMBSTICK_RIGHT: keys.turnHeld[NavRight] = 1; break;
+    case VK_GAMEPAD_RIGHT_THUMBSTICK_UP: keys.turnHeld[NavUp] = 1; break;
+    case VK_GAMEPAD_RIGHT_THUMBSTICK_DOWN: keys.turnHeld[NavDown] = 1; break;
+    default: break;
+    }
+}
+
+void KeyPointerKeyUp(WPARAM key) {
+    switch (key) {
+    case VK_SHIFT: keys.shiftHeld = 0; break;
+    case VK_LEFT: keys.arrowHeld[NavLeft] = 0; break;
+    case VK_RIGHT: keys.arrowHeld[NavRight] = 0; break;
+    case VK_UP: keys.arrowHeld[NavUp] = 0; break;
+    case VK_DOWN: keys.arrowHeld[NavDown] = 0; break;
+    case VK_GAMEPAD_RIGHT_THUMBSTICK_LEFT: keys.turnHeld[NavLeft] = 0; break;
+    case VK_GAMEPAD_RIGHT_THUMBSTICK_RIGHT: keys.turnHeld[NavRight] = 0; break;
+    case VK_GAMEPAD_RIGHT_THUMBSTICK_UP: keys.turnHeld[NavUp] = 0; break;
+    case VK_GAMEPAD_RIGHT_THUMBSTICK_DOWN: keys.turnHeld[NavDown] = 0; break;
+    default: break;
+    }
+}
+
+WPARAM KeyOfGamepadButton(WPARAM key) {
+    if (key == VK_GAMEPAD_MENU) return VK_ESCAPE;
+    if (key == VK_GAMEPAD_B && game.menu.menuScreen == None) return VK_ESCAPE;
+    return key;
+}
+
+void KeyPointerMouseUsed() {
+    if (!keys.active || KeyboardCursorActive()) return;
+    keys.active = 0;
+    keys.actionCount = 0;
+    Unlight();
+    // The drag measures from here, not from where the keyboard had put the cursor.
+    GetCursorPos(&game.input.lastCursor);
+}
+
+void KeyPointerFocusLost() {
+    keys.shiftHeld = 0;
+    for (int d = 0; d < 4; ++d)
+        keys.arrowHeld[d] = keys.turnHeld[d] = 0;
+}
+
+// One step per drawn frame, and only against the screen that frame showed.
+static void TakeStep(bool boardFresh) {
+    if (keys.actionCount == 0 || !keys.drawnSinceStep) return;
+    bool menuFresh = game.menu.menuScreen != None && keys.drawnScreen == game.menu.menuScreen;
+    if (!menuFresh && !boardFresh) {
+        if (game.menu.menuScreen == None && !BoardShown()) keys.actionCount = 0; // no board
+        return;
+    }
+    KeyAction action = (KeyAction)keys.actions[0];
+    --keys.actionCount;
+    for (int i = 0; i < keys.actionCount; ++i)
+        keys.actions[i] = keys.actions[i + 1];
+    keys.drawnSinceStep = 0;
+    keys.litScreen = game.menu.menuScreen;
+    if (menuFresh)
+        MenuStep(action);
+    else
+        BoardStep(action);
+}
+
+void KeyPointerTick() {
+    KeyPointerMouseUsed(); // the mouse may have taken the cursor back without a message
+    if (keys.active && keys.litScreen != game.menu.menuScreen) {
+        // A new screen (or the game after a menu): nothing is lit until the next arrow.
+        keys.litScreen = game.menu.menuScreen;
+        Park();
+    }
+    bool boardFresh = BoardShown() && keys.drawnScreen == None;
+    if (keys.active && keys.litCell >= 0 && boardFresh) FollowLitGem();
+
+    TakeStep(boardFresh);
+    // Turned after the step, so the step aims with the picture the last frame showed.
+    if (BoardShown()) SteadyTurn();
+}
