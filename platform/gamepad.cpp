@@ -81,6 +81,13 @@ bool StartGamepads() {
 bool TranslateGamepadEvent(const SDL_Event& e, GamepadKeySink sink) {
     switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED: {
+        // A pad whose removal went unseen (its event flushed) gives its place up first.
+        for (Pad& p : pads)
+            if (p.controller && !SDL_GameControllerGetAttached(p.controller)) {
+                LetGo(&p, sink);
+                SDL_GameControllerClose(p.controller);
+                p.controller = nullptr;
+            }
         SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
         if (PadOf(id)) return true; // announced twice (at start-up and by the plug)
         for (Pad& p : pads) {
