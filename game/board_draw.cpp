@@ -80,7 +80,6 @@ void DrawBoard() {
             for (int x = 0; x < BoardSize; ++x) {
                 int cell = CellIndex(x, y, z);
                 D3DXVECTOR3 p = CellWorldPosition(x, y, z);
-                (void)p; // where the burst below starts
                 if (game.play.cellDestroyed[cell] >= 1 && game.play.cellDestroyed[cell] <= 4) {
                     SparkBurst(p.x, p.y, p.z, (uint8_t)(game.play.cellDestroyed[cell] - 1));
                     PlaySound(GemShatterSound, 1, 0, 0, 0, 0);
