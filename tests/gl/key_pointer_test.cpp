@@ -245,8 +245,19 @@ TEST(KeyPointer, ArrowsAndReturnPlayAGameOfDadoverOvod) {
     EXPECT_EQ(HoverIndex(), CellIndex(1, 2, 4));
     Tap(VK_UP);
     EXPECT_EQ(HoverIndex(), CellIndex(1, 1, 4));
-    Taps({VK_LEFT, VK_LEFT, VK_LEFT, VK_LEFT}); // to the edge, and one more stays there
-    EXPECT_EQ(HoverIndex(), CellIndex(4, 1, 4));
+    // Left walks gem by gem (through gaps to gems further back, too) to the left edge of the
+    // picture, where a further Left stays.
+    bool stopped = false;
+    for (int i = 0; i < 15 && !stopped; ++i) {
+        int lit = game.keys.litCell;
+        float x = game.keys.aimX;
+        Tap(VK_LEFT);
+        EXPECT_EQ(HoverIndex(), game.keys.litCell);
+        EXPECT_LE(game.keys.aimX, x);
+        stopped = game.keys.litCell == lit;
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(game.keys.litCell / 25, 4); // the column of x = 4 is the picture's left
 
     int before = GemCount(), lit = game.keys.litCell;
     Tap(VK_RETURN);
