@@ -1,7 +1,7 @@
 // Shared helpers and the parts of the asset generator.
 #pragma once
+#include <cstdint>
 #include <string>
-
 #include <vector>
 
 #include "tools/assetgen/bmp_writer.h"
@@ -42,3 +42,17 @@ std::string WindowIconSource();
 // The desktop's icons: <dir>/<n>x<n>/apps/vexalith.png for the sizes a hicolor theme wants.
 extern const int kDesktopIconSizes[4];
 bool WriteDesktopIcons(const std::string& dir);
+
+// Sound effects and their catalogue, demo_data/4/: 16-bit mono PCM at 22 050 Hz.
+enum { SoundSampleRate = 22050 };
+struct SoundFile {
+    const char* fileName;
+    int sourceCount; // as the catalogue lists it
+    bool looped;     // written with a sampler loop over the whole sound
+    std::vector<int16_t> pcm;
+};
+// In catalogue order: 0 cannon shot, 1 gem shatter, 2 sea loop, 3 power-up, 4 menu click.
+std::vector<SoundFile> SoundEffects();
+std::string WavBytes(const std::vector<int16_t>& pcm, bool looped);
+std::string SoundCatalogueText(const std::vector<SoundFile>& sounds);
+bool WriteSounds(const std::string& root);
