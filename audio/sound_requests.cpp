@@ -1,18 +1,25 @@
 // The sound request layer: every play and stop the game asks for passes through here.
 #include "audio/sound_requests.h"
 
+#include "audio/sound.h"
+
 static void (*soundRecorder)(const SoundRequest&);
+static Sound* liveSound;
 
 void PlaySound(int32_t slot, int32_t tag, int32_t looped, float x, float y, float z) {
     if (soundRecorder) soundRecorder(SoundRequest{slot, tag, looped, x, y, z});
-    // The sound system plays the slot here once it exists.
+    if (liveSound) liveSound->PlaySound(slot, tag, looped, x, y, z);
 }
 
 void StopSound(int32_t slot, int32_t tag) {
     if (soundRecorder) soundRecorder(SoundRequest{slot, tag, -1, 0, 0, 0});
-    // The sound system stops the slot's sources with this tag here once it exists.
+    if (liveSound) liveSound->StopSound(slot, tag);
 }
 
-void SetSoundRecorder(void (*recorder)(const SoundRequest&)) {
+void SetLiveSound(Sound* sound) {
+    liveSound = sound;
+}
+
+void SetSoundRecorder(void (*recorder)(const SoundRequest& request)) {
     soundRecorder = recorder;
 }

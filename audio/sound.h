@@ -1,0 +1,50 @@
+// The sound system: owns the OpenAL device and context for the whole process and keeps one
+// buffer with a few sources per slot of the sound catalogue, so an effect can overlap itself.
+// Depends on OpenAL Soft and freealut, the debug log and the platform's message boxes.
+#pragma once
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <cstdint>
+
+struct SoundSlot {
+    ALuint buffer;
+    ALuint* sources; // sourceCount sources, all bound to buffer; null: the slot is empty
+    int32_t* tags;   // the tag each source was last played with, -1 = none
+    int32_t sourceCount;
+    int32_t nextSource; // the source the next play request takes
+};
+
+class Sound {
+  public:
+    int32_t slotCapacity;
+    int32_t loadedCount; // the next LoadSound fills slots[loadedCount]
+    SoundSlot* slots;
+    float listenerPosition[3];
+    float listenerVelocity[3];
+    float listenerOrientation[6]; // "at", then "up"
+    uint8_t initialised;
+    uint8_t ownsDevice;
+    ALCdevice* device;
+    ALCcontext* context;
+
+    Sound();
+    ~Sound();
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    // Opens the named device (when openDevice) and makes room for capacity slots.
+    bool InitSoundSystem(const char* deviceName, int32_t capacity, bool openDevice);
+    // Fills the next slot from a WAV file, with sourceCount sources sharing its buffer.
+    bool LoadSound(const char* fileName, int32_t sourceCount);
+    void ApplyListener();
+    // Plays the slot on its next source in rotation; with every source busy the oldest restarts.
+    // Slots outside the catalogue are ignored.
+    void PlaySound(int32_t slot, int32_t tag, int32_t looped, float x, float y, float z);
+    // Stops the slot's sources last played with this tag.
+    void StopSound(int32_t slot, int32_t tag);
+    // Reads "demo_data\\4\\Sounds.dat", opens the device and loads every sound it lists.
+    void LoadSoundCatalogue();
+
+  private:
+    void ReleaseSlots();
+};

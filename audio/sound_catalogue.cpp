@@ -1,0 +1,82 @@
+// The sound catalogue, "demo_data\\4\\Sounds.dat": the number of sounds, then per sound a WAV
+// file name and its number of sources, all separated by white space. Integers follow the %i
+// rules (decimal, 0x hexadecimal, 0 octal). Depends on the sound system and message boxes.
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "audio/sound.h"
+#include "platform/paths.h"
+#include "platform/win32.h"
+
+namespace {
+
+const int MaxSounds = 49, MaxSources = 10;
+const size_t MaxNameLength = 255;
+
+// Reads the next white-space separated token into buffer, cut to capacity - 1 characters.
+// Returns the token's full length: 0 at the end of the file, more than capacity - 1 when cut.
+size_t ReadToken(FILE* f, char* buffer, size_t capacity) {
+    int c;
+    do {
+        c = getc(f);
+    } while (c != EOF && isspace(c));
+    size_t length = 0;
+    while (c != EOF && !isspace(c)) {
+        if (length + 1 < capacity) buffer[length] = (char)c;
+        ++length;
+        c = getc(f);
+    }
+    buffer[length + 1 < capacity ? length : capacity - 1] = 0;
+    return length;
+}
+
+// The next token as a whole integer by the %i rules; false for anything else.
+bool ReadInteger(FILE* f, long* value) {
+    char token[32];
+    size_t length = ReadToken(f, token, sizeof token);
+    if (length == 0 || length >= sizeof token) return false;
+    char* end = nullptr;
+    errno = 0;
+    *value = strtol(token, &end, 0);
+    return *end == 0 && errno == 0;
+}
+
+} // namespace
+
+void Sound::LoadSoundCatalogue() {
+    FILE* f = OpenGameFile("demo_data\\4\\Sounds.dat", "r");
+    if (!f) {
+        MessageBox(nullptr, "Cannot find Sounds.dat file!\nTry re-installing the game.", "ERROR",
+                   MB_OK);
+        return;
+    }
+    long count = -1;
+    if (!ReadInteger(f, &count) || count < 0 || count > MaxSounds) {
+        MessageBox(nullptr, "Too many (or too few) sounds!", "ERROR", MB_OK);
+        fclose(f);
+        return;
+    }
+    // When the device cannot be had, every load below fails and says so.
+    InitSoundSystem("DirectSound3D", (int32_t)count, true);
+    for (long i = 0; i < count; ++i) {
+        char name[MaxNameLength + 1];
+        long sources = 0;
+        size_t length = ReadToken(f, name, sizeof name);
+        if (length == 0 || !ReadInteger(f, &sources)) {
+            // The file ends early or holds no number where one belongs: the rest cannot be
+            // trusted, so one message stands for all the sounds it would have listed.
+            MessageBox(nullptr, "Error loading sound", "ERROR", MB_OK);
+            break;
+        }
+        if (sources < 1 || sources > MaxSources) {
+            MessageBox(nullptr, "Too many (or too few) sources!", "ERROR", MB_OK);
+            sources = 1;
+        }
+        // A name too long for any file of ours is never tried: cut short it could name another.
+        if (length > MaxNameLength || !LoadSound(name, (int32_t)sources))
+            MessageBox(nullptr, "Error loading sound", "ERROR", MB_OK);
+    }
+    fclose(f);
+}
