@@ -7,7 +7,7 @@
 #include "platform/openal_support.h"
 #include "platform/paths.h"
 #include "platform/win32.h"
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 
 Sound::Sound() {
     DebugLog().Write("<Sound> Start: Sound()\n");

@@ -2,22 +2,18 @@
 #include "audio/sound_requests.h"
 
 #include "audio/sound.h"
+#include "state/game_state.h"
 
 static void (*soundRecorder)(const SoundRequest&);
-static Sound* liveSound;
 
 void PlaySound(int32_t slot, int32_t tag, int32_t looped, float x, float y, float z) {
     if (soundRecorder) soundRecorder(SoundRequest{slot, tag, looped, x, y, z});
-    if (liveSound) liveSound->PlaySound(slot, tag, looped, x, y, z);
+    if (game.process.sound) game.process.sound->PlaySound(slot, tag, looped, x, y, z);
 }
 
 void StopSound(int32_t slot, int32_t tag) {
     if (soundRecorder) soundRecorder(SoundRequest{slot, tag, -1, 0, 0, 0});
-    if (liveSound) liveSound->StopSound(slot, tag);
-}
-
-void SetLiveSound(Sound* sound) {
-    liveSound = sound;
+    if (game.process.sound) game.process.sound->StopSound(slot, tag);
 }
 
 void SetSoundRecorder(void (*recorder)(const SoundRequest& request)) {

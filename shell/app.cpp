@@ -1,6 +1,7 @@
 // Start-up in its fixed order, the non-blocking main loop, shutdown, and WinMain.
 #include "shell/app.h"
 
+#include "audio/sound.h"
 #include "frontend/screen_texts.h"
 #include "game/board.h"
 #include "state/game_state.h"
@@ -95,7 +96,10 @@ int InitGame(HINSTANCE instance, int showCommand) {
     game.process.engine->SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
     game.process.engine->SetRenderState(D3DRS_FOGCOLOR, 0x007FFFFF);
 
-    // 21: the sound system and its catalogue.
+    // 21: the sound system and its catalogue. Every effect is decoded here, so nothing waits
+    // on a file during play.
+    game.process.sound = new Sound();
+    game.process.sound->LoadSoundCatalogue();
     return 1;
 }
 
@@ -126,6 +130,10 @@ int RunMainLoop() {
 
 void ShutdownGame() {
     // 1: the sound system.
+    if (game.process.sound) {
+        delete game.process.sound;
+        game.process.sound = nullptr;
+    }
     // 2: the fonts.
     game.media.smallFont = D3D_DestroyFont(game.media.smallFont);
     game.media.largeFont = D3D_DestroyFont(game.media.largeFont);

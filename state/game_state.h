@@ -14,12 +14,15 @@
 #include "state/key_pointer.h"
 #include "state/particle_pool.h"
 
+class Sound;
+
 // The process: made by start-up, kept until the loop ends.
 struct ProcessState {
     HINSTANCE hInstance = nullptr;           // the instance WinMain was given
     char className[100] = {};                // window class name, from string resource 109
     HWND hWnd = nullptr;                     // the game window
     D3DEngine* engine = nullptr;             // device and frame rate; null before start-up
+    Sound* sound = nullptr;                  // the sound system; null before start-up and after
     Camera camera = {{0, 0, -5}, {0, 0, 0}}; // fixed eye and target of every frame
 };
 

@@ -22,7 +22,8 @@ wait_exit "$pid" 10
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
 
 # The whole trace: banner, device, fonts, gem meshes, the particle pool with its meshes, quads
-# with their pictures, then the release of each in shutdown order, the engine last.
+# with their pictures, the sound system with every sound of its catalogue, then the release of
+# each in shutdown order, the engine last.
 cmp -s "$here/startup_debug_log.txt" DebugLog.txt ||
     fail "DebugLog.txt differs from the expected trace: $(diff "$here/startup_debug_log.txt" DebugLog.txt | head -n 5)"
 echo "startup: ok"

@@ -11,7 +11,8 @@
 #include "audio/sound.h"
 #include "audio/sound_requests.h"
 #include "platform/openal_support.h"
-#include "shell/debug_log.h"
+#include "state/game_state.h"
+#include "platform/debug_log.h"
 #include "tests/test_support.h"
 #include "tools/assetgen/assetgen.h"
 
@@ -245,12 +246,12 @@ TEST(SoundSlots, GameRequestsReachTheLiveSoundSystem) {
     static std::vector<SoundRequest> seen;
     seen.clear();
     SetSoundRecorder([](const SoundRequest& r) { seen.push_back(r); });
-    SetLiveSound(&s.sound);
+    game.process.sound = &s.sound;
     PlaySound(0, 1, 1, 0.25f, 0, 0);
     EXPECT_EQ(SourceInt(s.Source(0, 0), AL_SOURCE_STATE), AL_PLAYING);
     StopSound(0, 1);
     EXPECT_EQ(SourceInt(s.Source(0, 0), AL_SOURCE_STATE), AL_STOPPED);
-    SetLiveSound(nullptr);
+    game.process.sound = nullptr;
     PlaySound(0, 1, 1, 0, 0, 0); // no sound system: only the recorder hears it
     EXPECT_EQ(SourceInt(s.Source(0, 1), AL_SOURCE_STATE), AL_INITIAL);
     SetSoundRecorder(nullptr);
