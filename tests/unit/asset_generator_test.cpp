@@ -13,7 +13,8 @@ const char* const kFiles[] = {
     "1/Red2.x",      "1/Green3.x",      "1/Blue2.x",        "1/Yellow2.x",     "2/Blue.x",
     "2/Red.x",       "2/Yellow.x",      "2/Green.x",        "2/GrapeShot.x",   "2/BombShell.x",
     "2/BroadSide.x", "2/Cannon_Ball.x", "2/Cannon_Grape.x", "2/Particle1.bmp", "3/Button1.bmp",
-    "3/Button2.bmp", "3/Gem1.bmp"};
+    "3/Button2.bmp", "3/Gem1.bmp",      "4/Sounds.dat",     "4/Cannon.wav",    "4/Shatter.wav",
+    "4/Sea.wav",     "4/PowerUp.wav",   "4/Click.wav"};
 
 } // namespace
 
@@ -25,6 +26,7 @@ TEST(AssetGenerator, TwoRunsWriteIdenticalBytes) {
         ASSERT_TRUE(WriteGemMeshes(root));
         ASSERT_TRUE(WriteParticleAssets(root));
         ASSERT_TRUE(WriteBitmaps(root));
+        ASSERT_TRUE(WriteSounds(root));
     }
     for (const char* file : kFiles) {
         SCOPED_TRACE(file);
@@ -41,4 +43,5 @@ TEST(AssetGenerator, ReportsAFolderItCannotCreate) {
     EXPECT_FALSE(WriteGemMeshes(scratch.File("blocked")));
     EXPECT_FALSE(WriteParticleAssets(scratch.File("blocked")));
     EXPECT_FALSE(WriteBitmaps(scratch.File("blocked")));
+    EXPECT_FALSE(WriteSounds(scratch.File("blocked")));
 }
