@@ -1,3 +1,4 @@
+// The sound system's device, slots, playing and stopping, on OpenAL Soft and freealut.
 #include "audio/sound.h"
 
 #include <AL/alut.h>

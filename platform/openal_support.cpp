@@ -1,3 +1,4 @@
+// Device names and WAV loop flags for OpenAL Soft and freealut on this system.
 #include "platform/openal_support.h"
 
 #include <cstdint>
