@@ -5,6 +5,7 @@
 #include <AL/al.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,11 +79,16 @@ struct CatalogueCase {
     std::vector<int> sourceCounts; // per loaded slot
 };
 
+void PrintTo(const CatalogueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SoundCatalogue : public ::testing::TestWithParam<CatalogueCase> {};
 
 TEST_P(SoundCatalogue, ShowsItsBoxesAndFillsItsSlots) {
     const CatalogueCase& c = GetParam();
-    SoundFolder folder("sound_catalogue");
+    // A folder per case: ctest runs the cases side by side.
+    SoundFolder folder((std::string("sound_catalogue_") + c.name).c_str());
     folder.Catalogue(c.text);
     Sound sound;
     sound.LoadSoundCatalogue();
