@@ -1,7 +1,7 @@
 // What the sound system adds to start-up: the Sound object, the device and every sound of the
 // game's catalogue decoded into OpenAL buffers, then released, on OpenAL Soft's null device (set
 // ALSOFT_DRIVERS to measure another). Also the cost of one play request.
-// Run from the build directory: ./sound_bench
+// Run from the game directory (build/game): ../sound_bench
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,12 +31,14 @@ template <typename F> double MedianMillis(F work, int rounds) {
 int main() {
     setenv("ALSOFT_DRIVERS", "null", 0);
     const char* env = getenv("VEXLO_GAME_DIR");
-    fs::path game = env ? fs::path(env) : fs::current_path() / "game";
+    fs::path game = env                                    ? fs::path(env)
+                    : fs::exists("demo_data/4/Sounds.dat") ? fs::current_path()
+                                                           : fs::current_path() / "game";
     if (!fs::exists(game / "demo_data" / "4" / "Sounds.dat")) {
         fprintf(stderr, "sound_bench: no demo_data/4 under %s\n", game.string().c_str());
         return 1;
     }
-    fs::path work = fs::current_path() / "bench_scratch" / "sound";
+    fs::path work = fs::absolute(game).parent_path() / "bench_scratch" / "sound";
     fs::remove_all(work);
     fs::create_directories(work);
     fs::create_directory_symlink(fs::absolute(game / "demo_data"), work / "demo_data");
