@@ -5,6 +5,7 @@
 #include "audio/sound_requests.h"
 #include "frontend/menu.h"
 #include "game/board.h"
+#include "game/mode_end.h"
 #include "state/game_state.h"
 #include "online/score_client.h"
 #include "particles/particles.h"
@@ -106,6 +107,7 @@ static void OptionsClick(uint8_t button) {
 static void PauseClick(uint8_t button) {
     if (button == 0) {
         game.menu.menuScreen = None;
+        ResumeGameClock();
     } else if (button == 1) {
         // Abandoned: the game fields stay as they are until the next game starts.
         game.menu.menuScreen = Title;

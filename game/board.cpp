@@ -1,10 +1,11 @@
 // Cell access, dealing a board and starting a game.
 #include "game/board.h"
 
-#include "platform/random.h"
+#include "game/mode_end.h"
 #include "game/score.h"
 #include "particles/particles.h"
 #include "platform/clock.h"
+#include "platform/random.h"
 
 GemColour CellColour(int x, int y, int z) {
     if (!IsOnBoard(x, y, z)) return GemEmpty;
@@ -54,7 +55,9 @@ void StartGame(int32_t type) {
 
     game.play.zoom = type == ShipVuvo ? 0.0f : 5.39f;
     ResetScore(type);
-    if (type == TimedVuvo) game.play.timedDeadline = timeGetTime() + 5000;
+    if (type == TimedVuvo) game.play.timedDeadline = timeGetTime() + timedMoveMs;
+    game.play.outcome = OutcomeNone;
+    game.play.clockPaused = 0;
     DealBoard(); // Zozo Zara too, though it never shows the board
     game.menu.menuScreen = None;
     D3DXMatrixIdentity(&game.play.boardMatrix);

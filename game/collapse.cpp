@@ -2,6 +2,7 @@
 #include "game/collapse.h"
 
 #include "game/board.h"
+#include "game/mode_end.h"
 
 // The step a gem at coordinate c takes on one axis: towards the centre, none at the centre.
 static int StepTowardsCentre(int c) {
@@ -60,10 +61,13 @@ static bool BoardIsEmpty() {
 
 bool IsGameOver() {
     switch (game.play.gameType) {
-    case ClassicVuvo:
-    case TimedVuvo: return BoardIsEmpty();
+    case ClassicVuvo: return BoardIsEmpty();
+    // An emptied board ends at once; a decided game once its outcome has been seen.
+    case FreeVuvo:
+    case TimedVuvo:
+    case PuzzleVuvo: return BoardIsEmpty() || IsOutcomeShown();
     // Several gems can get away in one frame, so the count may jump past 0.
     case ShipVuvo: return game.play.scoreState.modeCounter <= 0;
-    default: return false; // Free and Puzzle Vuvo have no end of their own
+    default: return false;
     }
 }

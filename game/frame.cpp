@@ -7,6 +7,7 @@
 #include "game/board_draw.h"
 #include "game/collapse.h"
 #include "game/hud.h"
+#include "game/mode_end.h"
 #include "game/score.h"
 #include "particles/particles.h"
 #include "persist/score_table.h"
@@ -33,6 +34,7 @@ static bool EndGame() {
 
 void RunGameFrame() {
     D3DEngine* engine = game.process.engine;
+    DecideOutcome(); // the Timed Vuvo clock runs out between clicks
     if (IsGameOver() && EndGame()) return;
 
     UpdateShownScore();

@@ -1,8 +1,11 @@
 // The heads-up display: the bar, the markers, score, best score, mode line and frame rate.
 #include "game/hud.h"
 
-#include "state/game_state.h"
+#include <cstdio>
+
+#include "game/mode_end.h"
 #include "game/score.h"
+#include "state/game_state.h"
 
 static const uint32_t white = 0xFFFFFFFF;
 
@@ -12,32 +15,50 @@ static uint32_t FpsTextColour() {
     return white;
 }
 
-static void DrawModeLine(D3DEngine* engine) {
+std::string ModeLineText() {
+    if (IsOutcomeDecided()) return OutcomeText(game.play.outcome);
     const ScoreState& s = game.play.scoreState;
+    char text[64];
     switch (game.play.gameType) {
-    case FreeVuvo:
-        engine->PrintText(game.media.largeFont, white, 0.41f, 0.02f, "Turns: %i", s.modeCounter);
-        break;
-    case TimedVuvo:
-        engine->PrintText(game.media.largeFont, white, 0.41f, 0.02f, "Free Vuvo Left: %i",
-                          s.modeCounter);
-        break;
-    case ShipVuvo:
-        engine->PrintText(game.media.largeFont, white, 0.41f, 0.02f, "Vuvo Missed: %i/%i",
-                          10 - s.modeCounter, 10);
-        engine->PrintText(game.media.largeFont, white, 0.63f, 0.02f, "Power Up: %s(%i)",
-                          PowerUpName(game.play.powerUp), game.play.powerUpShots);
-        break;
+    case FreeVuvo: snprintf(text, sizeof text, "Turns: %i", s.modeCounter); break;
+    case TimedVuvo: snprintf(text, sizeof text, "Free Vuvo Left: %i", s.modeCounter); break;
+    case ShipVuvo: snprintf(text, sizeof text, "Vuvo Missed: %i/%i", 10 - s.modeCounter, 10); break;
     case PuzzleVuvo: {
-        static const char* const goals[4] = {
-            "To win, keep 4 Blue gems!", "To win, keep 4 Red gems!", "To win, keep 4 Yellow gems!",
-            "To win, keep 4 Green gems!"};
-        engine->PrintText(game.media.largeFont, white, 0.41f, 0.02f, "%s",
-                          goals[game.play.puzzleColour & 3]);
+        static const char* const colours[4] = {"Blue", "Red", "Yellow", "Green"};
+        snprintf(text, sizeof text, "To win, keep %i %s gems!", puzzleKeep,
+                 colours[game.play.puzzleColour & 3]);
         break;
     }
-    default: break; // Dadover Ovod has no mode line
+    default: return ""; // Dadover Ovod has no mode line
     }
+    return text;
+}
+
+std::string SecondLineText() {
+    char text[64];
+    switch (game.play.gameType) {
+    case TimedVuvo: {
+        if (IsOutcomeDecided()) return "";
+        // Rounded up to the tenth, so "Time: 0.0" never shows while time is left.
+        uint32_t tenths = (TimedMillisecondsLeft() + 99) / 100;
+        snprintf(text, sizeof text, "Time: %i.%i", (int)(tenths / 10), (int)(tenths % 10));
+        return text;
+    }
+    case ShipVuvo:
+        snprintf(text, sizeof text, "Power Up: %s(%i)", PowerUpName(game.play.powerUp),
+                 game.play.powerUpShots);
+        return text;
+    default: return "";
+    }
+}
+
+static void DrawModeLine(D3DEngine* engine) {
+    std::string line = ModeLineText();
+    if (!line.empty())
+        engine->PrintText(game.media.largeFont, white, 0.41f, 0.02f, "%s", line.c_str());
+    std::string second = SecondLineText();
+    if (!second.empty())
+        engine->PrintText(game.media.largeFont, white, 0.63f, 0.02f, "%s", second.c_str());
 }
 
 void DrawHud() {

@@ -3,9 +3,13 @@
 
 #include "game/board.h"
 #include "game/collapse.h"
+#include "game/mode_end.h"
 #include "game/score.h"
 
 void ClickBoard() {
+    // The clock may have run out since the last frame; a decided board only waits to be seen.
+    DecideOutcome();
+    if (IsOutcomeDecided()) return;
     const int32_t* c = game.input.hoverCell;
     if (IsCellSelected(c[0], c[1], c[2]))
         DestroySelection();
@@ -51,6 +55,8 @@ void DestroySelection() {
         if (game.play.gameType == FreeVuvo)
             --game.play.scoreState.modeCounter; // one turn per destruction
         ScoreDestruction(n);
+        if (game.play.gameType == TimedVuvo) TimedDestruction(n);
     }
     CollapseBoard();
+    DecideOutcome(); // after the turn, its bonus and the collapse
 }

@@ -3,6 +3,7 @@
 
 #include "frontend/menu.h"
 #include "state/game_state.h"
+#include "game/mode_end.h"
 #include "game/selection.h"
 #include "platform/resources.h"
 #include "shell/key_pointer.h"
@@ -73,6 +74,7 @@ static void SpecifiedKeyDown(WPARAM key) {
     case VK_ESCAPE:
         if (game.menu.menuScreen == None) {
             game.menu.menuScreen = Pause;
+            PauseGameClock();
             game.menu.hoverButton = NoButton; // nothing is hovered until the pause screen is drawn
         }
         break;

@@ -47,7 +47,11 @@ struct PlayState {
     int8_t powerUpShots = 0;                   // Zozo Zara: shots of the armed power-up left
     uint32_t nextShipSpawn = 0;                // Zozo Zara: clock time of the next drifting gem
     int32_t shipTopScore = 0;                  // Zozo Zara: best score of this game so far
-    uint32_t timedDeadline = 0;                // Timed Vuvo: 5 s after the start
+    uint32_t timedDeadline = 0;                // Timed Vuvo: the clock runs out here
+    uint8_t outcome = OutcomeNone;             // how the game was decided, shown for a while
+    uint32_t outcomeShownUntil = 0;            // clock time the outcome leaves the screen
+    uint32_t pausedAt = 0;                     // clock time the pause screen opened
+    uint8_t clockPaused = 0;                   // 1 while the pause screen holds the clock
     GemColour cellColour[CellCount] = {};      // the gem in each cell, GemEmpty for none
     uint8_t cellSelected[CellCount] = {};      // 1 for the cells of the current selection
     uint8_t cellDestroyed[CellCount] = {};     // colour + 1 of a gem whose burst is still to play

@@ -336,8 +336,9 @@ TEST_F(BoardTest, FreeVuvoDestructionCostsOneTurnAndCanEarnOne) {
     }
 }
 
+// Timed Vuvo counts gems instead (tests/unit/mode_end_test.cpp).
 TEST_F(BoardTest, OtherModesSpendNoTurns) {
-    const int32_t types[] = {ClassicVuvo, TimedVuvo, PuzzleVuvo};
+    const int32_t types[] = {ClassicVuvo, PuzzleVuvo};
     for (int32_t type : types) {
         game.play.gameType = type;
         game.play.scoreState = ScoreState{490, 0, 7, 500};

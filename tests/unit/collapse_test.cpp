@@ -157,6 +157,8 @@ TEST_F(CollapseTest, TheSlideRunsOutInTheSameTimeAtAnyFrameRate) {
     game.process.engine = nullptr;
 }
 
+// An emptied board ends every board game at once; how Free, Timed and Puzzle Vuvo are decided
+// otherwise is in tests/unit/mode_end_test.cpp.
 TEST_F(CollapseTest, EachGameTypeEndsByItsOwnRule) {
     struct Case {
         int32_t type;
@@ -164,15 +166,20 @@ TEST_F(CollapseTest, EachGameTypeEndsByItsOwnRule) {
         int8_t modeCounter;
         bool over;
     };
-    const Case cases[] =
-        {
-            {ClassicVuvo, true, 10, true}, {ClassicVuvo, false, 0, false},
-            {TimedVuvo, true, 125, true},  {TimedVuvo, false, 0, false},
-            {FreeVuvo, true, 0, false},    {FreeVuvo, true, -3, false},
-            {PuzzleVuvo, true, 0, false},  {ShipVuvo, false, 1, false},
-            {ShipVuvo, false, 0, true},    {ShipVuvo, true, 10, false},
-            {ShipVuvo, false, -1, true}, // two gems got away in the last frame
-        };
+    const Case cases[] = {
+        {ClassicVuvo, true, 10, true},
+        {ClassicVuvo, false, 0, false},
+        {TimedVuvo, true, 125, true},
+        {TimedVuvo, false, 0, false},
+        {FreeVuvo, true, 5, true},
+        {FreeVuvo, false, 0, false}, // not decided yet
+        {PuzzleVuvo, true, 10, true},
+        {PuzzleVuvo, false, 10, false},
+        {ShipVuvo, false, 1, false},
+        {ShipVuvo, false, 0, true},
+        {ShipVuvo, true, 10, false},
+        {ShipVuvo, false, -1, true}, // two gems got away in the last frame
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.type << " " << c.emptyBoard << " " << (int)c.modeCounter);

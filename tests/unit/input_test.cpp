@@ -206,6 +206,8 @@ TEST_F(InputTest, ShiftIsTrackedOnEveryScreen) {
 TEST_F(InputTest, LeftClickReachesTheBoardOnlyInABoardGame) {
     for (int i = 0; i < CellCount; ++i)
         game.play.cellColour[i] = GemRed;
+    game.play.cellColour[0] = GemBlue; // a puzzle of keeping red that is not solved yet
+    game.play.puzzleColour = GemRed;
     game.input.hoverCell[0] = game.input.hoverCell[1] = game.input.hoverCell[2] = 2;
     struct Case {
         uint8_t screen;

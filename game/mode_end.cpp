@@ -1,0 +1,95 @@
+// The end rules of Free, Timed and Puzzle Vuvo and the clock they run on.
+#include "game/mode_end.h"
+
+#include "game/board.h"
+#include "platform/clock.h"
+
+// Clock times wrap after 49 days; a signed difference still orders two nearby times.
+static bool Reached(uint32_t now, uint32_t when) {
+    return (int32_t)(now - when) >= 0;
+}
+
+int CountGems(uint8_t colour) {
+    int n = 0;
+    for (int i = 0; i < CellCount; ++i) {
+        GemColour c = game.play.cellColour[i];
+        if (c != GemEmpty && (colour == GemEmpty || c == colour)) ++n;
+    }
+    return n;
+}
+
+void TimedDestruction(int n) {
+    if (n < 1) return;
+    game.play.scoreState.modeCounter = (int8_t)(game.play.scoreState.modeCounter - n);
+    game.play.timedDeadline = timeGetTime() + timedMoveMs;
+}
+
+// The game's own time: it stands still while the pause screen is up.
+static uint32_t GameNow() {
+    return game.play.clockPaused ? game.play.pausedAt : timeGetTime();
+}
+
+uint32_t TimedMillisecondsLeft() {
+    uint32_t now = GameNow();
+    return Reached(now, game.play.timedDeadline) ? 0 : game.play.timedDeadline - now;
+}
+
+// The outcome the running game's rule gives now, OutcomeNone while it goes on.
+static uint8_t RuleOutcome() {
+    switch (game.play.gameType) {
+    case FreeVuvo: return game.play.scoreState.modeCounter <= 0 ? OutOfTurns : OutcomeNone;
+    case TimedVuvo: return TimedMillisecondsLeft() == 0 ? TimeUp : OutcomeNone;
+    case PuzzleVuvo: {
+        int kept = CountGems(game.play.puzzleColour);
+        if (kept < puzzleKeep) return PuzzleLost;
+        return CountGems(GemEmpty) == kept ? PuzzleSolved : OutcomeNone;
+    }
+    default: return OutcomeNone; // Dadover Ovod and Zozo Zara end by their own tests
+    }
+}
+
+void DecideOutcome() {
+    if (game.play.outcome != OutcomeNone || CountGems(GemEmpty) == 0) return;
+    uint8_t outcome = RuleOutcome();
+    if (outcome == OutcomeNone) return;
+    game.play.outcome = outcome;
+    game.play.outcomeShownUntil = timeGetTime() + outcomeShownMs;
+    // Nothing can be destroyed any more, so nothing stays selected.
+    for (int i = 0; i < CellCount; ++i)
+        game.play.cellSelected[i] = 0;
+    // Counted up on screen like any other points.
+    if (outcome == PuzzleSolved) game.play.scoreState.score += puzzleBonus;
+}
+
+bool IsOutcomeDecided() {
+    return game.play.outcome != OutcomeNone;
+}
+
+bool IsOutcomeShown() {
+    return IsOutcomeDecided() && Reached(GameNow(), game.play.outcomeShownUntil);
+}
+
+const char* OutcomeText(uint8_t outcome) {
+    switch (outcome) {
+    case OutOfTurns: return "Out of turns!";
+    case TimeUp: return "Time is up!";
+    case PuzzleSolved: return "Puzzle solved! +1000";
+    case PuzzleLost: return "Puzzle lost!";
+    default: return "";
+    }
+}
+
+void PauseGameClock() {
+    if (game.play.clockPaused) return;
+    game.play.clockPaused = 1;
+    game.play.pausedAt = timeGetTime();
+}
+
+void ResumeGameClock() {
+    if (!game.play.clockPaused) return;
+    game.play.clockPaused = 0;
+    // Every time the game waits for moves on by the length of the pause.
+    uint32_t paused = timeGetTime() - game.play.pausedAt;
+    game.play.timedDeadline += paused;
+    game.play.outcomeShownUntil += paused;
+}

@@ -1,0 +1,35 @@
+// How Free, Timed and Puzzle Vuvo are decided: turns running out, the five-second clock, the
+// puzzle's colour, the outcome shown on the board before the end screens, and the clock held by
+// the pause screen. Depends on the board.
+#pragma once
+#include <cstdint>
+
+constexpr uint32_t timedMoveMs = 5000;    // Timed Vuvo: time for each move
+constexpr uint32_t outcomeShownMs = 2000; // how long a decided board stays on screen
+constexpr int puzzleKeep = 4;             // Puzzle Vuvo: gems of the named colour to keep
+constexpr int32_t puzzleBonus = 1000;     // Puzzle Vuvo: points for a solved puzzle
+
+// Gems of one colour on the board; all gems for GemEmpty.
+int CountGems(uint8_t colour);
+
+// Timed Vuvo after a destruction of n gems: n fewer left, and five seconds again on the clock.
+void TimedDestruction(int n);
+// Milliseconds left on the Timed Vuvo clock, 0 once it has run out.
+uint32_t TimedMillisecondsLeft();
+
+// Decides a running Free, Timed or Puzzle Vuvo game when its rule says so, and starts showing
+// the outcome. An emptied board is no outcome: it ends the game at once, as in Dadover Ovod. A
+// decided game stays decided until the next one starts.
+void DecideOutcome();
+// True once the game is decided: the board takes no more clicks.
+bool IsOutcomeDecided();
+// True once a decided game has shown its outcome for long enough.
+bool IsOutcomeShown();
+// The HUD line of an outcome: "Out of turns!", "Time is up!", "Puzzle solved! +1000",
+// "Puzzle lost!"; empty for none.
+const char* OutcomeText(uint8_t outcome);
+
+// The pause screen holds the game's clock: the time left when it opens is what is left when
+// play goes on. Resuming without a pause changes nothing.
+void PauseGameClock();
+void ResumeGameClock();
