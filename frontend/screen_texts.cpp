@@ -34,30 +34,33 @@ static const IntroTexts introClassic = {
     "out with one click for a large score!",
 };
 
-// Free, Timed and Puzzle Vuvo say only what their rules do: Free Vuvo counts turns and gives one
-// back per 500 points, Timed Vuvo ends when the cube is empty, Puzzle Vuvo names a colour to keep.
+// Free, Timed and Puzzle Vuvo state their rules as the game applies them (game/mode_end.h).
 static const IntroTexts introFree = {
-    "In Free Vuvo, you start with 10 turns. Every group of gems you destroy uses up\n"
-    "one turn, however many gems it holds, and every 500 points you score give you\n"
-    "one more turn. The turns you have left are shown at the top of the screen.\n\n",
+    "In Free Vuvo, you have 10 turns. Every group of gems you destroy uses up one\n"
+    "turn, however many gems it holds, and every 500 points you score give you one\n"
+    "more turn. The turns you have left are shown at the top of the screen. The game\n"
+    "is over when no turn is left after a destruction, or when every gem is gone.\n\n",
     "HINT: A group of ten gems is worth 51 points, but ten single gems only 10.\n"
     "So spend your turns on big groups: let the gems come together before you strike!",
 };
 
 static const IntroTexts introTimed = {
-    "In Timed Vuvo, the whole cube of 125 gems is yours to destroy, and the game is\n"
-    "over when the last gem is gone. Click a gem once to select it with every gem of\n"
-    "its color that touches it, and click it again to destroy them all.\n\n",
-    "HINT: After every destruction the other gems step in towards the center of the cube.\n"
-    "Destroy the right gems first, and the colors will join up into big groups!",
+    "In Timed Vuvo, you have five seconds for every move. Each group of gems you\n"
+    "destroy puts the clock back to five seconds. The time and the gems you have\n"
+    "left are shown at the top of the screen, and the clock stops while the game is\n"
+    "paused. The game is over when the time runs out, or when every gem is gone.\n\n",
+    "HINT: Do not wait too long for the perfect group: a small one keeps the clock\n"
+    "going. After every destruction the other gems step in towards the center.",
 };
 
 static const IntroTexts introPuzzle = {
-    "In Puzzle Vuvo, one of the four colors is picked for you when the game starts,\n"
-    "and the top of the screen names it. Your goal is to destroy gems while you keep\n"
-    "4 gems of that color.\n\n",
-    "HINT: Click once to see a whole group before you destroy it with the second click.\n"
-    "Gems step in towards the center after every destruction: plan a few moves ahead!",
+    "In Puzzle Vuvo, one of the four colors is picked for you, and the top of the\n"
+    "screen names it. To win, destroy every gem of the other three colors while\n"
+    "you keep at least 4 gems of that color. A solved puzzle is worth 1000 extra\n"
+    "points. If fewer than 4 gems of your color are left, the puzzle is lost.\n"
+    "Either way, the game is over.\n\n",
+    "HINT: Any single gem can be destroyed, so you can never get stuck.\n"
+    "Gems of your color may go too, as long as 4 of them stay on the board!",
 };
 
 static const IntroTexts introShip = {

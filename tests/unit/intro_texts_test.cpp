@@ -1,0 +1,46 @@
+// The introductions of Free, Timed and Puzzle Vuvo, measured with the HUD's own large font: every
+// line fits the window's width, and the text ends above the buttons.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "d3dutil/d3dx_font.h"
+#include "frontend/screen_texts.h"
+#include "platform/win32.h"
+#include "state/game_types.h"
+
+namespace {
+
+// The pen's travel over one line, as DrawText lays it out.
+int LineWidth(const FontRaster& font, const std::string& line) {
+    int width = 0;
+    for (unsigned char c : line)
+        width += font.glyphs[c].advance;
+    return width;
+}
+
+TEST(IntroTexts, FitTheWindowAboveTheButtons) {
+    FontRaster font;
+    ASSERT_TRUE(RasteriseFont("Arial", 20, 600, &font)); // largeFont
+    // The 800 × 600 window's client area; the bottom buttons' tops lie 502 pixels down.
+    const int width = 800 - WindowFrameWidth, buttonsTop = 502;
+    const uint8_t screens[] = {IntroFree, IntroTimed, IntroPuzzle};
+    for (uint8_t screen : screens) {
+        const IntroTexts* intro = IntroTextsFor(screen);
+        ASSERT_NE(intro, nullptr);
+        std::istringstream text(std::string(intro->rules) + intro->hint);
+        std::string line;
+        int lines = 0;
+        bool hint = false;
+        while (std::getline(text, line)) {
+            ++lines;
+            EXPECT_LE(LineWidth(font, line), width - 8) << (int)screen << ": " << line;
+            hint = hint || line.rfind("HINT: ", 0) == 0;
+        }
+        EXPECT_TRUE(hint) << (int)screen;
+        EXPECT_LE(lines * font.metrics.lineHeight, buttonsTop) << (int)screen;
+    }
+}
+
+} // namespace
