@@ -56,9 +56,11 @@ static void DrawModeLine(D3DEngine* engine) {
     std::string line = ModeLineText();
     if (!line.empty())
         engine->PrintText(game.media.largeFont, white, 0.41f, 0.02f, "%s", line.c_str());
+    // Timed Vuvo's clock stands clear of its longer gem count.
+    float x = game.play.gameType == TimedVuvo ? 0.7f : 0.63f;
     std::string second = SecondLineText();
     if (!second.empty())
-        engine->PrintText(game.media.largeFont, white, 0.63f, 0.02f, "%s", second.c_str());
+        engine->PrintText(game.media.largeFont, white, x, 0.02f, "%s", second.c_str());
 }
 
 void DrawHud() {

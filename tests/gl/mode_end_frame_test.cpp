@@ -1,0 +1,127 @@
+// Free, Timed and Puzzle Vuvo played to their end through the main loop on a real context: the
+// outcome stands on the HUD for two seconds over the board, then the initials screen opens and
+// "Continue" writes the mode's own table.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "frontend/menu.h"
+#include "game/board.h"
+#include "game/hud.h"
+#include "game/mode_end.h"
+#include "game/selection.h"
+#include "persist/score_table.h"
+#include "platform/clock.h"
+#include "shell/app.h"
+#include "state/game_state.h"
+#include "tests/test_support.h"
+
+namespace {
+
+const int frameMs = 50; // the exact edges are the unit tests' business
+
+// Idle turns exactly as the main loop runs them, one frame of fake time each.
+void Turns(int frames) {
+    int code = 0;
+    for (int i = 0; i < frames; ++i) {
+        AdvanceFakeClock(frameMs);
+        MainLoopTurn(&code);
+    }
+}
+
+// White text pixels in a box of the last presented frame.
+int WhiteIn(const RunningGame& g, int x, int y, int w, int h) {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            n += (g.Pixel(i, j) & 0xFFFFFF) == 0xFFFFFF;
+    return n;
+}
+
+struct FakeClock {
+    FakeClock() { SetFakeClock(true, 100000); }
+    ~FakeClock() { SetFakeClock(false); }
+};
+
+void DestroyGroupAt(int x, int y, int z) {
+    SelectGroup(x, y, z);
+    DestroySelection();
+}
+
+TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
+    struct Case {
+        int32_t type;
+        void (*play)(); // the moves that decide the game
+        const char* line;
+        const char* table;
+        int32_t score;
+    };
+    const Case cases[] = {
+        {FreeVuvo,
+         [] {
+             game.play.scoreState.modeCounter = 1;
+             DestroyGroupAt(0, 0, 0); // the last turn: one blue gem
+         },
+         "Out of turns!", "data/Scores/FG.VXS", 1},
+        {TimedVuvo,
+         [] {
+             DestroyGroupAt(0, 0, 0);
+             Turns(timedMoveMs / frameMs + 1); // nobody moves again
+         },
+         "Time is up!", "data/Scores/TG.VXS", 1},
+        {PuzzleVuvo,
+         [] {
+             DestroyGroupAt(0, 0, 0); // the only gem that is not red
+         },
+         "Puzzle solved! +1000", "data/Scores/PG.VXS", 1001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        FakeClock clock;
+        RunningGame g((std::string("mode_end_") + std::to_string(c.type)).c_str());
+        ASSERT_TRUE(g.started);
+        StartGame(c.type);
+        for (int i = 0; i < CellCount; ++i)
+            game.play.cellColour[i] = GemRed;
+        game.play.cellColour[CellIndex(0, 0, 0)] = GemBlue;
+        game.play.puzzleColour = GemRed;
+        memset(&game.menu.scoreTable, 0, sizeof game.menu.scoreTable); // any score qualifies
+
+        Turns(1);
+        int clockBefore = WhiteIn(g, 530, 8, 150, 22); // Timed Vuvo's clock, right of the line
+        if (c.type == TimedVuvo) {
+            EXPECT_TRUE(g.Screenshot("mode_timed_clock.png"));
+        }
+        c.play();
+        ASSERT_TRUE(IsOutcomeDecided());
+        EXPECT_EQ(game.play.scoreState.score, c.score);
+
+        // Two seconds of the outcome over the board.
+        Turns(1);
+        EXPECT_EQ(ModeLineText(), c.line);
+        EXPECT_GT(WhiteIn(g, 320, 8, 160, 22), 100); // the line is drawn
+        if (c.type == TimedVuvo) {
+            EXPECT_GT(clockBefore, 50);
+            EXPECT_EQ(WhiteIn(g, 530, 8, 150, 22), 0); // the clock has gone from the bar
+        }
+        std::string shot = std::string("mode_end_") + std::to_string(c.type) + ".png";
+        EXPECT_TRUE(g.Screenshot(shot.c_str()));
+        Turns(outcomeShownMs / frameMs - 3);
+        EXPECT_EQ(game.menu.menuScreen, None);
+        Turns(3);
+        ASSERT_EQ(game.menu.menuScreen, EnterInitials);
+
+        // "Continue" stores the score in the table of the mode just played.
+        game.menu.hoverButton = 0;
+        OnMenuClick();
+        EXPECT_EQ(game.menu.menuScreen, UploadScore);
+        memset(&game.menu.scoreTable, 0, sizeof game.menu.scoreTable);
+        LoadScoreTable(ScoreFileFor(c.type));
+        EXPECT_STREQ(game.menu.scoreTable.initials[0], "_");
+        EXPECT_EQ(game.menu.scoreTable.scores[0], c.score);
+        EXPECT_EQ(ReadFile(c.table).size(), 80u);
+    }
+}
+
+} // namespace
