@@ -1,4 +1,4 @@
-// The introductions of Free, Timed and Puzzle Vuvo, measured with the HUD's own large font: every
+// The introductions of Free, Timed and Puzzle Vuvo, measured with the screens' large font: every
 // line fits the window's width, and the text ends above the buttons.
 #include <gtest/gtest.h>
 
