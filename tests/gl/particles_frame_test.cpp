@@ -47,9 +47,12 @@ TEST(ParticlesFrame, BurstOfADestroyedGemShowsAndIsGoneAfterThreeSeconds) {
     {
         RunningGame g("particles_frame");
         ASSERT_TRUE(g.started);
-        StartGame(FreeVuvo); // never ends by itself, even with an empty board
+        StartGame(FreeVuvo);
         for (int i = 0; i < CellCount; ++i)
             game.play.cellColour[i] = GemEmpty;
+        // One gem keeps the game going (an emptied board ends it); the near corner (4, 4, 4) is
+        // drawn left of and below the box looked at.
+        game.play.cellColour[CellIndex(4, 4, 4)] = GemBlue;
         ResetSources();
         Turns(40); // the frame rate settles at about 60
         ASSERT_GT(game.process.engine->framesPerSecond, 50);
