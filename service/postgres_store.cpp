@@ -1,0 +1,165 @@
+// The PostgreSQL store, for a deployment of several service processes behind a load balancer:
+// all state lives in the database, each process keeps a small pool of connections, and the
+// database's own clock stamps the scores so that processes on different machines agree on which
+// of two equal scores came first.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <pqxx/pqxx>
+
+#include "service/store_backends.h"
+
+namespace {
+
+const char* const schema = R"sql(
+CREATE TABLE IF NOT EXISTS users (
+    id BIGSERIAL PRIMARY KEY,
+    name TEXT NOT NULL,
+    name_key TEXT NOT NULL UNIQUE,
+    created_us BIGINT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS scores (
+    id BIGSERIAL PRIMARY KEY,
+    user_id BIGINT NOT NULL REFERENCES users(id),
+    type INTEGER NOT NULL CHECK (type BETWEEN 1 AND 5),
+    score INTEGER NOT NULL,
+    time_us BIGINT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS scores_best ON scores(type, score DESC, time_us, id);
+)sql";
+
+// Microseconds since 1970 on the database server's clock.
+const char* const nowUs = "(EXTRACT(EPOCH FROM clock_timestamp()) * 1000000)::BIGINT";
+
+} // namespace
+
+struct PostgresStore {
+    std::string uri;
+    std::mutex lock;
+    std::condition_variable returned;
+    std::vector<std::unique_ptr<pqxx::connection>> idle;
+};
+
+PostgresStore* OpenPostgresStore(const std::string& uri, int connections, std::string& error) {
+    PostgresStore* store = new PostgresStore;
+    store->uri = uri;
+    try {
+        for (int i = 0; i < connections; ++i)
+            store->idle.push_back(std::make_unique<pqxx::connection>(uri));
+        pqxx::work w(*store->idle[0]);
+        // Processes starting together must not race to create the same tables.
+        w.exec("SELECT pg_advisory_xact_lock(8765)");
+        w.exec(schema);
+        w.commit();
+    } catch (const std::exception& e) {
+        error = e.what();
+        while (!error.empty() && error.back() == '\n')
+            error.pop_back();
+        delete store;
+        return nullptr;
+    }
+    return store;
+}
+
+void ClosePostgresStore(PostgresStore* store) {
+    delete store;
+}
+
+// Borrows a connection for one request and gives it back; a connection that broke is replaced
+// the next time it is lent.
+struct Borrowed {
+    PostgresStore& store;
+    std::unique_ptr<pqxx::connection> connection;
+
+    explicit Borrowed(PostgresStore& s) : store(s) {
+        std::unique_lock<std::mutex> hold(store.lock);
+        store.returned.wait(hold, [&] { return !store.idle.empty(); });
+        connection = std::move(store.idle.back());
+        store.idle.pop_back();
+    }
+    ~Borrowed() {
+        std::lock_guard<std::mutex> hold(store.lock);
+        store.idle.push_back(std::move(connection));
+        store.returned.notify_one();
+    }
+    pqxx::connection& Get() {
+        if (!connection || !connection->is_open())
+            connection = std::make_unique<pqxx::connection>(store.uri);
+        return *connection;
+    }
+};
+
+// Runs `body` in a transaction, once more on a fresh connection when the first one had broken
+// (the database restarted, say). Any other error fails the request.
+template <typename Body> static bool Transact(PostgresStore& store, Body body) {
+    Borrowed borrowed(store);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            pqxx::work w(borrowed.Get());
+            body(w);
+            w.commit();
+            return true;
+        } catch (const pqxx::broken_connection&) {
+            borrowed.connection.reset();
+        } catch (const pqxx::in_doubt_error&) {
+            return false; // the commit may or may not have happened: do not run it twice
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return false;
+}
+
+CreateResult PostgresCreateUser(PostgresStore& store, const std::string& name) {
+    bool created = false;
+    bool ok = Transact(store, [&](pqxx::work& w) {
+        pqxx::result r = w.exec_params(std::string("INSERT INTO users(name, name_key, created_us) "
+                                                   "VALUES ($1, $2, ") +
+                                           nowUs + ") ON CONFLICT (name_key) DO NOTHING",
+                                       name, UserNameKey(name));
+        created = r.affected_rows() == 1;
+    });
+    if (!ok) return CreateResult::Failed;
+    return created ? CreateResult::Created : CreateResult::Taken;
+}
+
+SubmitResult PostgresStoreScore(PostgresStore& store, const std::string& name, int32_t type,
+                                int32_t score) {
+    bool stored = false;
+    bool ok = Transact(store, [&](pqxx::work& w) {
+        pqxx::result r = w.exec_params(std::string("INSERT INTO scores(user_id, type, score, "
+                                                   "time_us) SELECT id, $1, $2, ") +
+                                           nowUs + " FROM users WHERE name_key = $3",
+                                       type, score, UserNameKey(name));
+        stored = r.affected_rows() == 1;
+    });
+    if (!ok) return SubmitResult::Failed;
+    return stored ? SubmitResult::Stored : SubmitResult::UnknownUser;
+}
+
+static void TakeRows(const pqxx::result& r, std::vector<ScoreRow>& rows) {
+    for (const auto& row : r)
+        rows.push_back(ScoreRow{row[0].as<std::string>(), row[1].as<int32_t>(),
+                                row[2].as<int32_t>(), row[3].as<int64_t>()});
+}
+
+bool PostgresBestScores(PostgresStore& store, int32_t type, int limit,
+                        std::vector<ScoreRow>& rows) {
+    return Transact(store, [&](pqxx::work& w) {
+        rows.clear();
+        TakeRows(w.exec_params("SELECT u.name, s.type, s.score, s.time_us FROM scores s "
+                               "JOIN users u ON u.id = s.user_id WHERE s.type = $1 "
+                               "ORDER BY s.score DESC, s.time_us, s.id LIMIT $2",
+                               type, limit),
+                 rows);
+    });
+}
+
+bool PostgresAllScores(PostgresStore& store, std::vector<ScoreRow>& rows) {
+    return Transact(store, [&](pqxx::work& w) {
+        rows.clear();
+        TakeRows(w.exec("SELECT u.name, s.type, s.score, s.time_us FROM scores s "
+                        "JOIN users u ON u.id = s.user_id ORDER BY s.id"),
+                 rows);
+    });
+}

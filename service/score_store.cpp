@@ -1,0 +1,90 @@
+// Picks the store from its address and hands each call to the store kind that was opened.
+#include "service/score_store.h"
+
+#include <chrono>
+
+#include "service/store_backends.h"
+
+static bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+bool OpenScoreStore(const std::string& address, int connections, ScoreStore& store,
+                    std::string& error) {
+    store = ScoreStore{};
+    if (StartsWith(address, "sqlite:")) {
+        std::string path = address.substr(7);
+        if (path.empty()) {
+            error = "no file named after sqlite:";
+            return false;
+        }
+        store.kind = StoreKind::Sqlite;
+        store.sqlite = OpenSqliteStore(path, error);
+        return store.sqlite != nullptr;
+    }
+    if (StartsWith(address, "postgresql://") || StartsWith(address, "postgres://")) {
+        store.kind = StoreKind::Postgres;
+        store.postgres = OpenPostgresStore(address, connections < 1 ? 1 : connections, error);
+        return store.postgres != nullptr;
+    }
+    error = "the database must be sqlite:PATH or postgresql://...";
+    return false;
+}
+
+void CloseScoreStore(ScoreStore& store) {
+    switch (store.kind) {
+    case StoreKind::Sqlite:
+        if (store.sqlite) CloseSqliteStore(store.sqlite);
+        break;
+    case StoreKind::Postgres:
+        if (store.postgres) ClosePostgresStore(store.postgres);
+        break;
+    }
+    store = ScoreStore{};
+}
+
+CreateResult CreateUser(ScoreStore& store, const std::string& name) {
+    switch (store.kind) {
+    case StoreKind::Sqlite: return SqliteCreateUser(*store.sqlite, name);
+    case StoreKind::Postgres: return PostgresCreateUser(*store.postgres, name);
+    }
+    return CreateResult::Failed;
+}
+
+SubmitResult StoreScore(ScoreStore& store, const std::string& name, int32_t type, int32_t score) {
+    switch (store.kind) {
+    case StoreKind::Sqlite: return SqliteStoreScore(*store.sqlite, name, type, score);
+    case StoreKind::Postgres: return PostgresStoreScore(*store.postgres, name, type, score);
+    }
+    return SubmitResult::Failed;
+}
+
+bool BestScores(ScoreStore& store, int32_t type, int limit, std::vector<ScoreRow>& rows) {
+    rows.clear();
+    switch (store.kind) {
+    case StoreKind::Sqlite: return SqliteBestScores(*store.sqlite, type, limit, rows);
+    case StoreKind::Postgres: return PostgresBestScores(*store.postgres, type, limit, rows);
+    }
+    return false;
+}
+
+bool AllScores(ScoreStore& store, std::vector<ScoreRow>& rows) {
+    rows.clear();
+    switch (store.kind) {
+    case StoreKind::Sqlite: return SqliteAllScores(*store.sqlite, rows);
+    case StoreKind::Postgres: return PostgresAllScores(*store.postgres, rows);
+    }
+    return false;
+}
+
+std::string UserNameKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    return key;
+}
+
+int64_t NowMicroseconds() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}

@@ -1,0 +1,55 @@
+// The score service's store: user names and scores, kept in SQLite (one machine, the default) or
+// PostgreSQL (several service processes sharing one database). Callers see one set of free
+// functions; the store kind is dispatched by switch. Depends on sqlite3 and libpqxx only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SqliteStore;
+struct PostgresStore;
+
+enum class StoreKind : uint8_t { Sqlite, Postgres };
+
+struct ScoreStore {
+    StoreKind kind = StoreKind::Sqlite;
+    SqliteStore* sqlite = nullptr;
+    PostgresStore* postgres = nullptr;
+};
+
+// Opens (and on first use creates the tables of) the store named by `address`: "sqlite:PATH",
+// or a PostgreSQL URI "postgresql://..." / "postgres://...". `connections` is how many requests
+// may use a PostgreSQL store at once. On failure returns false with a reason in `error`.
+bool OpenScoreStore(const std::string& address, int connections, ScoreStore& store,
+                    std::string& error);
+void CloseScoreStore(ScoreStore& store);
+
+enum class CreateResult : uint8_t { Created, Taken, Failed };
+enum class SubmitResult : uint8_t { Stored, UnknownUser, Failed };
+
+// Registers a user name that the caller has already checked. Names are unique without regard to
+// case; the spelling given first is the one shown.
+CreateResult CreateUser(ScoreStore& store, const std::string& name);
+
+// Stores one score under an existing user name (matched without regard to case), with the time
+// of storing. Returns only once the row is on disk.
+SubmitResult StoreScore(ScoreStore& store, const std::string& name, int32_t type, int32_t score);
+
+struct ScoreRow {
+    std::string name; // the user name as registered
+    int32_t type;
+    int32_t score;
+    int64_t timeUs; // microseconds since 1970, when the score was stored
+};
+
+// The best `limit` scores of one type, best first, ties by earlier time.
+bool BestScores(ScoreStore& store, int32_t type, int limit, std::vector<ScoreRow>& rows);
+
+// Every stored score in the order stored: for load runs that check nothing was lost or doubled.
+bool AllScores(ScoreStore& store, std::vector<ScoreRow>& rows);
+
+// The key names are unique by: ASCII lower case.
+std::string UserNameKey(const std::string& name);
+
+// Microseconds since 1970 on the system clock.
+int64_t NowMicroseconds();

@@ -1,0 +1,239 @@
+// The SQLite store: one file in WAL mode, synchronous, so a score is on disk before the service
+// answers "1". Writes from all request threads go through one connection in shared transactions
+// (group commit): while one batch is being synced the next requests queue up and are committed
+// together, so the disk's sync time is paid once per batch rather than once per score.
+#include <condition_variable>
+#include <mutex>
+#include <sqlite3.h>
+
+#include "service/store_backends.h"
+
+namespace {
+
+struct WriteOp {
+    enum Kind : uint8_t { AddUser, AddScore } kind = AddScore;
+    std::string name, key;
+    int32_t type = 0, score = 0;
+    int64_t timeUs = 0;
+    bool done = false;    // set by whoever committed the batch holding it
+    bool ok = false;      // the batch committed
+    bool changed = false; // the statement inserted its row
+};
+
+const char* const schema = R"sql(
+CREATE TABLE IF NOT EXISTS users (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    name_key TEXT NOT NULL UNIQUE,
+    created_us INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS scores (
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id),
+    type INTEGER NOT NULL CHECK (type BETWEEN 1 AND 5),
+    score INTEGER NOT NULL,
+    time_us INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS scores_best ON scores(type, score DESC, time_us, id);
+)sql";
+
+} // namespace
+
+struct SqliteStore {
+    sqlite3* writer = nullptr;
+    sqlite3_stmt* insertUser = nullptr;
+    sqlite3_stmt* insertScore = nullptr;
+    std::mutex queueLock;
+    std::condition_variable committed;
+    std::vector<WriteOp*> queue;
+    bool committing = false;
+
+    // Pages are read on a connection of their own: in WAL mode readers never wait for the writer.
+    std::mutex readLock;
+    sqlite3* reader = nullptr;
+    sqlite3_stmt* best = nullptr;
+    sqlite3_stmt* all = nullptr;
+};
+
+static bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK && error) *error = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
+static sqlite3* OpenConnection(const std::string& path, std::string& error) {
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    // FULL syncs the log at every commit: an answered score survives a crash of the machine,
+    // not only of the process.
+    if (!Exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;",
+              &error)) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+static bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** statement, std::string& error) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK)
+        return true;
+    error = sqlite3_errmsg(db);
+    return false;
+}
+
+SqliteStore* OpenSqliteStore(const std::string& path, std::string& error) {
+    SqliteStore* store = new SqliteStore;
+    bool ok = (store->writer = OpenConnection(path, error)) != nullptr &&
+              Exec(store->writer, schema, &error) &&
+              Prepare(store->writer,
+                      "INSERT INTO users(name, name_key, created_us) VALUES (?1, ?2, ?3) "
+                      "ON CONFLICT(name_key) DO NOTHING",
+                      &store->insertUser, error) &&
+              Prepare(store->writer,
+                      "INSERT INTO scores(user_id, type, score, time_us) "
+                      "SELECT id, ?1, ?2, ?3 FROM users WHERE name_key = ?4",
+                      &store->insertScore, error) &&
+              (store->reader = OpenConnection(path, error)) != nullptr &&
+              Exec(store->reader, "PRAGMA query_only=ON", &error) &&
+              Prepare(store->reader,
+                      "SELECT u.name, s.type, s.score, s.time_us FROM scores s "
+                      "JOIN users u ON u.id = s.user_id WHERE s.type = ?1 "
+                      "ORDER BY s.score DESC, s.time_us, s.id LIMIT ?2",
+                      &store->best, error) &&
+              Prepare(store->reader,
+                      "SELECT u.name, s.type, s.score, s.time_us FROM scores s "
+                      "JOIN users u ON u.id = s.user_id ORDER BY s.id",
+                      &store->all, error);
+    if (!ok) {
+        CloseSqliteStore(store);
+        return nullptr;
+    }
+    return store;
+}
+
+void CloseSqliteStore(SqliteStore* store) {
+    sqlite3_finalize(store->insertUser);
+    sqlite3_finalize(store->insertScore);
+    sqlite3_finalize(store->best);
+    sqlite3_finalize(store->all);
+    sqlite3_close(store->reader);
+    // The last connection to close folds the log back into the database file.
+    sqlite3_close(store->writer);
+    delete store;
+}
+
+// Runs one statement of a batch inside the open transaction.
+static bool RunOp(SqliteStore& store, WriteOp& op) {
+    sqlite3_stmt* s = op.kind == WriteOp::AddUser ? store.insertUser : store.insertScore;
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    switch (op.kind) {
+    case WriteOp::AddUser:
+        sqlite3_bind_text(s, 1, op.name.data(), (int)op.name.size(), SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, op.key.data(), (int)op.key.size(), SQLITE_STATIC);
+        sqlite3_bind_int64(s, 3, op.timeUs);
+        break;
+    case WriteOp::AddScore:
+        sqlite3_bind_int(s, 1, op.type);
+        sqlite3_bind_int(s, 2, op.score);
+        sqlite3_bind_int64(s, 3, op.timeUs);
+        sqlite3_bind_text(s, 4, op.key.data(), (int)op.key.size(), SQLITE_STATIC);
+        break;
+    }
+    bool ok = sqlite3_step(s) == SQLITE_DONE;
+    op.changed = ok && sqlite3_changes(store.writer) == 1;
+    sqlite3_reset(s);
+    return ok;
+}
+
+// One transaction for the whole batch: either every row of it is on disk or none is, and then
+// every request of the batch is answered as failed.
+static void CommitBatch(SqliteStore& store, std::vector<WriteOp*>& batch) {
+    bool ok = Exec(store.writer, "BEGIN IMMEDIATE");
+    for (WriteOp* op : batch)
+        if (ok) ok = RunOp(store, *op);
+    if (ok) ok = Exec(store.writer, "COMMIT");
+    if (!ok && !sqlite3_get_autocommit(store.writer)) Exec(store.writer, "ROLLBACK");
+    for (WriteOp* op : batch) {
+        op->ok = ok;
+        if (!ok) op->changed = false;
+    }
+}
+
+// Queues the write; the first request to find no batch in progress commits everything queued,
+// the others wait for it and then, if their own write was not in that batch, take their turn.
+static void Write(SqliteStore& store, WriteOp& op) {
+    std::unique_lock<std::mutex> hold(store.queueLock);
+    store.queue.push_back(&op);
+    while (!op.done) {
+        if (store.committing) {
+            store.committed.wait(hold);
+            continue;
+        }
+        store.committing = true;
+        std::vector<WriteOp*> batch;
+        batch.swap(store.queue);
+        hold.unlock();
+        CommitBatch(store, batch);
+        hold.lock();
+        for (WriteOp* b : batch)
+            b->done = true;
+        store.committing = false;
+        store.committed.notify_all();
+    }
+}
+
+CreateResult SqliteCreateUser(SqliteStore& store, const std::string& name) {
+    WriteOp op;
+    op.kind = WriteOp::AddUser;
+    op.name = name;
+    op.key = UserNameKey(name);
+    op.timeUs = NowMicroseconds();
+    Write(store, op);
+    if (!op.ok) return CreateResult::Failed;
+    return op.changed ? CreateResult::Created : CreateResult::Taken;
+}
+
+SubmitResult SqliteStoreScore(SqliteStore& store, const std::string& name, int32_t type,
+                              int32_t score) {
+    WriteOp op;
+    op.kind = WriteOp::AddScore;
+    op.key = UserNameKey(name);
+    op.type = type;
+    op.score = score;
+    op.timeUs = NowMicroseconds();
+    Write(store, op);
+    if (!op.ok) return SubmitResult::Failed;
+    return op.changed ? SubmitResult::Stored : SubmitResult::UnknownUser;
+}
+
+static bool ReadRows(sqlite3_stmt* s, std::vector<ScoreRow>& rows) {
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(s, 0);
+        rows.push_back(ScoreRow{name ? (const char*)name : "", sqlite3_column_int(s, 1),
+                                sqlite3_column_int(s, 2), sqlite3_column_int64(s, 3)});
+    }
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE;
+}
+
+bool SqliteBestScores(SqliteStore& store, int32_t type, int limit, std::vector<ScoreRow>& rows) {
+    std::lock_guard<std::mutex> hold(store.readLock);
+    sqlite3_bind_int(store.best, 1, type);
+    sqlite3_bind_int(store.best, 2, limit);
+    return ReadRows(store.best, rows);
+}
+
+bool SqliteAllScores(SqliteStore& store, std::vector<ScoreRow>& rows) {
+    std::lock_guard<std::mutex> hold(store.readLock);
+    return ReadRows(store.all, rows);
+}

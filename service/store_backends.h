@@ -1,0 +1,20 @@
+// The two stores behind score_store.h, each as plain functions over its own record. Only
+// score_store.cpp dispatches to them.
+#pragma once
+#include "service/score_store.h"
+
+SqliteStore* OpenSqliteStore(const std::string& path, std::string& error);
+void CloseSqliteStore(SqliteStore* store);
+CreateResult SqliteCreateUser(SqliteStore& store, const std::string& name);
+SubmitResult SqliteStoreScore(SqliteStore& store, const std::string& name, int32_t type,
+                              int32_t score);
+bool SqliteBestScores(SqliteStore& store, int32_t type, int limit, std::vector<ScoreRow>& rows);
+bool SqliteAllScores(SqliteStore& store, std::vector<ScoreRow>& rows);
+
+PostgresStore* OpenPostgresStore(const std::string& uri, int connections, std::string& error);
+void ClosePostgresStore(PostgresStore* store);
+CreateResult PostgresCreateUser(PostgresStore& store, const std::string& name);
+SubmitResult PostgresStoreScore(PostgresStore& store, const std::string& name, int32_t type,
+                                int32_t score);
+bool PostgresBestScores(PostgresStore& store, int32_t type, int limit, std::vector<ScoreRow>& rows);
+bool PostgresAllScores(PostgresStore& store, std::vector<ScoreRow>& rows);
