@@ -1,0 +1,500 @@
+// The score service over real HTTP on a loopback port, as tables, on SQLite and (where a private
+// cluster runs, see postgres_cluster.sh) on PostgreSQL: creating user names, submitting scores,
+// the score list page, the rate limit and many submissions at once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <pqxx/pqxx>
+#include <set>
+#include <sqlite3.h>
+#include <thread>
+#include <unistd.h>
+
+#include "online/score_service.h"
+#include "service/score_server.h"
+#include "tests/score_code_cases.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The PostgreSQL cluster's address, written by the test fixture that started it; empty when none.
+std::string PostgresAdminUri() {
+    std::ifstream in(VEXLO_POSTGRES_URI_FILE);
+    std::string uri;
+    std::getline(in, uri);
+    return uri;
+}
+
+const char* const noPostgres =
+    "no PostgreSQL cluster for the tests: tests/service/postgres_cluster.sh could not start one "
+    "(see its output in the service_postgres_up test); the PostgreSQL half is skipped";
+
+// One service on a loopback port over a fresh, empty store.
+struct LiveService {
+    ScoreServer server;
+    std::thread thread;
+    std::string storeAddress; // what --db would say
+    std::string sqlitePath;   // for direct inserts into an SQLite store
+    std::string pgUri;        // the same for PostgreSQL
+
+    bool Start(StoreKind kind, const std::string& name, int rateLimit, std::string& why,
+               bool trustForwardedFor = false) {
+        static int counter = 0;
+        std::string unique =
+            name + "_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+        switch (kind) {
+        case StoreKind::Sqlite: {
+            fs::path dir = fs::current_path() / "scratch" / "service" / unique;
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            sqlitePath = (dir / "scores.db").string();
+            storeAddress = "sqlite:" + sqlitePath;
+            break;
+        }
+        case StoreKind::Postgres: {
+            std::string admin = PostgresAdminUri();
+            if (admin.empty()) {
+                why = noPostgres;
+                return false;
+            }
+            std::string db = "t_" + unique;
+            for (char& c : db)
+                c = (char)tolower((unsigned char)c);
+            pqxx::connection c(admin);
+            pqxx::nontransaction(c).exec("CREATE DATABASE " + db);
+            pgUri = admin;
+            pgUri.replace(pgUri.find("/postgres?"), 10, "/" + db + "?");
+            storeAddress = pgUri;
+            break;
+        }
+        }
+        ServiceOptions options;
+        options.port = 0;
+        options.db = storeAddress;
+        options.rateLimit = rateLimit;
+        options.logRequests = false;
+        options.trustForwardedFor = trustForwardedFor;
+        if (!StartScoreServer(server, options, why)) return false;
+        thread = std::thread([this] { RunScoreServer(server); });
+        return true;
+    }
+
+    ~LiveService() {
+        if (thread.joinable()) {
+            StopScoreServer(server);
+            thread.join();
+            CloseScoreServer(server);
+        }
+    }
+
+    httplib::Client Client() {
+        httplib::Client c("127.0.0.1", server.port);
+        c.set_connection_timeout(5);
+        c.set_read_timeout(10);
+        return c;
+    }
+
+    // The reply to a raw query string on the submit path.
+    std::string Submit(const std::string& query, int* status = nullptr) {
+        auto res = Client().Get("/Vexlo/submit.php?" + query);
+        if (!res) return "(no reply)";
+        if (status) *status = res->status;
+        return res->body;
+    }
+
+    int Create(const std::string& formBody, std::string* page = nullptr) {
+        auto res =
+            Client().Post("/Vexlo/create.php", formBody, "application/x-www-form-urlencoded");
+        if (!res) return -1;
+        if (page) *page = res->body;
+        return res->status;
+    }
+
+    std::string ListPage() {
+        auto res = Client().Get("/Vexlo/vexlo.php?score=show");
+        return res && res->status == 200 ? res->body : "";
+    }
+
+    size_t StoredRows() {
+        std::vector<ScoreRow> rows;
+        EXPECT_TRUE(AllScores(server.store, rows));
+        return rows.size();
+    }
+
+    // Writes straight into the store, the way an operator (or an older service) could.
+    void InsertDirectly(const std::string& sql) {
+        switch (server.store.kind) {
+        case StoreKind::Sqlite: {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(sqlitePath.c_str(), &db), SQLITE_OK);
+            sqlite3_busy_timeout(db, 5000);
+            char* error = nullptr;
+            EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+                << (error ? error : "");
+            sqlite3_free(error);
+            sqlite3_close(db);
+            break;
+        }
+        case StoreKind::Postgres: {
+            pqxx::connection c(pgUri);
+            pqxx::work w(c);
+            w.exec(sql);
+            w.commit();
+            break;
+        }
+        }
+    }
+};
+
+std::string SubmitQuery(const std::string& name, const std::string& score,
+                        const std::string& type) {
+    return "userid=" + name + "&score=" + score + "&type=" + type +
+           "&code=" + ScoreCode(name, score);
+}
+
+struct StoreTest : testing::TestWithParam<StoreKind> {
+    LiveService service;
+    void Start(int rateLimit = 0) {
+        std::string why;
+        const char* name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string label = name;
+        label = label.substr(0, label.find('/'));
+        if (!service.Start(GetParam(), label, rateLimit, why)) {
+            if (why == noPostgres) GTEST_SKIP() << why;
+            FAIL() << "the service did not start: " << why;
+        }
+    }
+};
+
+std::string StoreName(const testing::TestParamInfo<StoreKind>& info) {
+    return info.param == StoreKind::Sqlite ? "SQLite" : "PostgreSQL";
+}
+
+} // namespace
+
+TEST_P(StoreTest, CreateUserNames) {
+    Start();
+    if (IsSkipped()) return;
+    const struct {
+        const char* what;
+        std::string form;
+        int status;
+        const char* says; // a piece of the answer page
+    } cases[] = {
+        {"a new name", "userid=Bob7", 200, "is yours"},
+        {"the same name in another case", "userid=bOB7", 409, "already taken"},
+        {"twenty characters", "userid=abcdefghij0123456789", 200, "is yours"},
+        {"twenty-one characters", "userid=abcdefghij0123456789x", 400, "not valid"},
+        {"empty", "userid=", 400, "not valid"},
+        {"no field", "name=Bob8", 400, "not valid"},
+        {"a space", "userid=Bob+8", 400, "not valid"},
+        {"a letter outside ASCII", "userid=B%C3%A9b", 400, "not valid"},
+        {"an injection attempt", "userid=x%27%29%3B+DROP+TABLE+users%3B--", 400, "not valid"},
+        {"the field twice", "userid=Ann1&userid=Ann2", 400, "not valid"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string page;
+        EXPECT_EQ(service.Create(c.form, &page), c.status);
+        EXPECT_NE(page.find(c.says), std::string::npos) << page;
+    }
+    // The refused names left the users untouched: the first one still takes scores.
+    EXPECT_EQ(service.Submit(SubmitQuery("Bob7", "250", "1")), "1");
+    EXPECT_EQ(service.Submit(SubmitQuery("Ann1", "250", "1")), "2");
+    std::string form;
+    EXPECT_EQ(service.Create("userid=Ann1", &form), 200);
+}
+
+TEST_P(StoreTest, SubmitScores) {
+    Start();
+    if (IsSkipped()) return;
+    for (const char* name : {"Bob7", "A", "z"})
+        ASSERT_EQ(service.Create(std::string("userid=") + name), 200);
+
+    const std::string good = SubmitQuery("Bob7", "250", "1");
+    const struct {
+        const char* what;
+        std::string query;
+        const char* reply;
+        int stored; // rows added
+    } cases[] = {
+        {"right code", good, "1", 1},
+        {"the same upload again is another row", good, "1", 1},
+        {"the name typed in another case", SubmitQuery("bob7", "250", "5"), "1", 1},
+        {"unknown name", SubmitQuery("Nobody1", "250", "1"), "2", 0},
+        {"wrong code", "userid=Bob7&score=250&type=1&code=3194574488", "0", 0},
+        {"code of another score", "userid=Bob7&score=251&type=1&code=3194574489", "0", 0},
+        {"code too short", "userid=Bob7&score=250&type=1&code=319457448", "0", 0},
+        {"no code", "userid=Bob7&score=250&type=1", "0", 0},
+        {"no name", "score=250&type=1&code=3194574489", "0", 0},
+        {"no score", "userid=Bob7&type=1&code=3194574489", "0", 0},
+        {"no type", "userid=Bob7&score=250&code=3194574489", "0", 0},
+        {"type 0", SubmitQuery("Bob7", "250", "0"), "0", 0},
+        {"type 6", SubmitQuery("Bob7", "250", "6"), "0", 0},
+        {"type 11", SubmitQuery("Bob7", "250", "11"), "0", 0},
+        {"largest score", SubmitQuery("Bob7", "2147483647", "2"), "1", 1},
+        {"smallest score", SubmitQuery("Bob7", "-2147483648", "2"), "1", 1},
+        {"score beyond 32 bits", SubmitQuery("Bob7", "2147483648", "2"), "0", 0},
+        {"score below 32 bits", SubmitQuery("Bob7", "-2147483649", "2"), "0", 0},
+        {"huge score", SubmitQuery("Bob7", "99999999999999999999", "2"), "0", 0},
+        {"leading zero", SubmitQuery("Bob7", "0250", "1"), "0", 0},
+        {"minus zero", SubmitQuery("Bob7", "-0", "1"), "0", 0},
+        {"plus sign", SubmitQuery("Bob7", "+250", "1"), "0", 0},
+        {"a key twice", good + "&type=2", "0", 0},
+        {"injection in the name", "userid=Bob7%27--&score=250&type=1&code=3194574489", "0", 0},
+    };
+    size_t rows = service.StoredRows();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(service.Submit(c.query), c.reply);
+        size_t now = service.StoredRows();
+        EXPECT_EQ(now - rows, (size_t)c.stored);
+        rows = now;
+    }
+
+    // The codes both sides agree on, taken as literal text.
+    for (const ScoreCodeCase& c : scoreCodeCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(service.Submit(std::string("userid=") + c.name + "&score=" + c.score +
+                                 "&type=3&code=" + c.code),
+                  "1");
+    }
+
+    // What a row holds: the registered spelling, type, score, and a time of storing.
+    std::vector<ScoreRow> all;
+    ASSERT_TRUE(AllScores(service.server.store, all));
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(all[2].name, "Bob7"); // sent as "bob7"
+    EXPECT_EQ(all[2].type, 5);
+    EXPECT_EQ(all[2].score, 250);
+    EXPECT_GT(all[2].timeUs, NowMicroseconds() - 600000000LL);
+    EXPECT_LE(all[1].timeUs, all[2].timeUs);
+}
+
+TEST_P(StoreTest, ListPageShowsTheBestTenPerType) {
+    Start();
+    if (IsSkipped()) return;
+    // Twelve Dadover Ovod scores; Tie1 and Tie2 score the same and Tie1 came first.
+    const struct {
+        const char* name;
+        const char* score;
+    } entries[] = {
+        {"P1", "50"},    {"P2", "900"}, {"P3", "-7"}, {"Tie1", "400"}, {"P5", "10"}, {"P6", "700"},
+        {"Tie2", "400"}, {"P8", "1"},   {"P9", "2"},  {"P10", "3"},    {"P11", "0"}, {"P12", "800"},
+    };
+    for (auto& e : entries) {
+        ASSERT_EQ(service.Create(std::string("userid=") + e.name), 200);
+        ASSERT_EQ(service.Submit(SubmitQuery(e.name, e.score, "1")), "1");
+    }
+    ASSERT_EQ(service.Create("userid=Zed"), 200);
+    ASSERT_EQ(service.Submit(SubmitQuery("Zed", "12345", "4")), "1");
+    // A name with markup that the service itself would never have taken.
+    service.InsertDirectly("INSERT INTO users(name, name_key, created_us) VALUES "
+                           "('<b>Evil</b>&\"x''', '<b>evil</b>&\"x''', 0);"
+                           "INSERT INTO scores(user_id, type, score, time_us) SELECT id, 2, 77, 0 "
+                           "FROM users WHERE name = '<b>Evil</b>&\"x'''");
+
+    std::string page = service.ListPage();
+    ASSERT_FALSE(page.empty());
+    size_t sections[6];
+    const char* titles[] = {"Dadover Ovod", "Free Vuvo", "Timed Vuvo", "Zozo Zara", "Puzzle Vuvo"};
+    for (int t = 0; t < 5; ++t) {
+        sections[t] = page.find(std::string("<h2>") + titles[t] + "</h2>");
+        ASSERT_NE(sections[t], std::string::npos) << titles[t];
+        if (t > 0) {
+            ASSERT_GT(sections[t], sections[t - 1]);
+        }
+    }
+    sections[5] = page.size();
+
+    auto cell = [](const std::string& name, const std::string& score) {
+        return "<td>" + name + "</td><td class=\"score\">" + score + "</td>";
+    };
+    // Dadover Ovod: the ten best in order, the two lowest left out.
+    std::string classic = page.substr(sections[0], sections[1] - sections[0]);
+    const char* order[][2] = {{"P2", "900"},   {"P12", "800"}, {"P6", "700"}, {"Tie1", "400"},
+                              {"Tie2", "400"}, {"P1", "50"},   {"P5", "10"},  {"P10", "3"},
+                              {"P9", "2"},     {"P8", "1"}};
+    size_t at = 0;
+    for (auto& o : order) {
+        size_t found = classic.find(cell(o[0], o[1]), at);
+        ASSERT_NE(found, std::string::npos) << o[0] << " missing or out of order";
+        at = found;
+    }
+    EXPECT_EQ(classic.find(">P11<"), std::string::npos);
+    EXPECT_EQ(classic.find(">P3<"), std::string::npos);
+
+    // Free Vuvo holds only the stored name with markup, escaped; no raw markup anywhere.
+    std::string free = page.substr(sections[1], sections[2] - sections[1]);
+    EXPECT_NE(free.find(cell("&lt;b&gt;Evil&lt;/b&gt;&amp;&quot;x&#39;", "77")), std::string::npos)
+        << free;
+    EXPECT_EQ(page.find("<b>Evil"), std::string::npos);
+    // Timed Vuvo and Puzzle Vuvo are empty; Zozo Zara has its one score.
+    EXPECT_NE(page.substr(sections[2], sections[3] - sections[2]).find("No scores yet."),
+              std::string::npos);
+    EXPECT_NE(page.substr(sections[3], sections[4] - sections[3]).find(cell("Zed", "12345")),
+              std::string::npos);
+    EXPECT_NE(page.substr(sections[4]).find("No scores yet."), std::string::npos);
+}
+
+// Eight players upload at once, many times: every upload is answered "1" and stored exactly once.
+TEST_P(StoreTest, ConcurrentSubmissionsAreAllStoredOnce) {
+    Start();
+    if (IsSkipped()) return;
+    const int clients = 8, each = 40;
+    for (int c = 0; c < clients; ++c)
+        ASSERT_EQ(service.Create("userid=Player" + std::to_string(c)), 200);
+    std::vector<std::thread> threads;
+    std::atomic<int> stored{0};
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            httplib::Client client = service.Client();
+            client.set_keep_alive(true);
+            for (int i = 0; i < each; ++i) {
+                std::string name = "Player" + std::to_string(c);
+                auto res = client.Get("/Vexlo/submit.php?" +
+                                      SubmitQuery(name, std::to_string(c * 1000 + i), "2"));
+                if (res && res->body == "1") ++stored;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(stored, clients * each);
+    std::vector<ScoreRow> rows;
+    ASSERT_TRUE(AllScores(service.server.store, rows));
+    ASSERT_EQ(rows.size(), (size_t)(clients * each));
+    std::set<int32_t> seen;
+    for (const ScoreRow& r : rows) {
+        EXPECT_EQ(r.name, "Player" + std::to_string(r.score / 1000));
+        EXPECT_TRUE(seen.insert(r.score).second) << "score " << r.score << " stored twice";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         StoreName);
+
+// Beyond the limit an address gets "0" (or an error page) until its minute is over; other
+// addresses are not affected, and with --trust-forwarded-for the balancer's header tells them
+// apart.
+TEST(ServiceLimits, RateLimitPerAddress) {
+    LiveService service;
+    std::string why;
+    ASSERT_TRUE(service.Start(StoreKind::Sqlite, "RateLimit", 3, why)) << why;
+    ASSERT_EQ(service.Create("userid=Bob7"), 200);
+    EXPECT_EQ(service.Submit(SubmitQuery("Bob7", "1", "1")), "1");
+    EXPECT_EQ(service.Submit(SubmitQuery("Bob7", "2", "1")), "1");
+    int status = 0;
+    EXPECT_EQ(service.Submit(SubmitQuery("Bob7", "3", "1"), &status), "0");
+    EXPECT_EQ(status, 429);
+    EXPECT_EQ(service.Create("userid=Ann1"), 429);
+    EXPECT_EQ(service.StoredRows(), 2u);
+    // The list page is not limited.
+    EXPECT_FALSE(service.ListPage().empty());
+
+    RateLimit limit;
+    limit.perMinute = 2;
+    const struct {
+        const char* address;
+        int64_t ms;
+        bool allowed;
+    } steps[] = {
+        {"10.0.0.1", 0, true},     {"10.0.0.1", 100, true},    {"10.0.0.1", 200, false},
+        {"10.0.0.2", 300, true},   {"10.0.0.1", 59999, false}, {"10.0.0.1", 60000, true},
+        {"10.0.0.1", 60001, true}, {"10.0.0.1", 60002, false},
+    };
+    for (auto& s : steps) {
+        SCOPED_TRACE(std::string(s.address) + " at " + std::to_string(s.ms));
+        EXPECT_EQ(TakeRequest(limit, s.address, s.ms), s.allowed);
+    }
+}
+
+TEST(ServiceLimits, ForwardedForCountsTheClientBehindTheBalancer) {
+    LiveService service;
+    std::string why;
+    ASSERT_TRUE(service.Start(StoreKind::Sqlite, "Forwarded", 1, why, true)) << why;
+    auto submitAs = [&](const char* chain) {
+        httplib::Client c = service.Client();
+        auto res = c.Get("/Vexlo/submit.php?" + SubmitQuery("Nobody1", "1", "1"),
+                         {{"X-Forwarded-For", chain}});
+        return res ? res->body : "(no reply)";
+    };
+    EXPECT_EQ(submitAs("10.1.1.1"), "2");
+    EXPECT_EQ(submitAs("10.1.1.1"), "0");
+    // A client cannot dodge the limit by sending a header of its own: the balancer appends.
+    EXPECT_EQ(submitAs("1.2.3.4, 10.1.1.1"), "0");
+    EXPECT_EQ(submitAs("10.1.1.2"), "2");
+}
+
+TEST(ServiceRequests, OddRequests) {
+    LiveService service;
+    std::string why;
+    ASSERT_TRUE(service.Start(StoreKind::Sqlite, "Odd", 0, why)) << why;
+    ASSERT_EQ(service.Create("userid=Bob7"), 200);
+    httplib::Client c = service.Client();
+    // A HEAD of a submission stores nothing.
+    auto head = c.Head("/Vexlo/submit.php?" + SubmitQuery("Bob7", "250", "1"));
+    ASSERT_TRUE(head);
+    EXPECT_EQ(service.StoredRows(), 0u);
+    // A body bigger than any form is refused.
+    std::string big = "userid=" + std::string(10000, 'a');
+    auto post = c.Post("/Vexlo/create.php", big, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->status, 413);
+    // Other pages: an escaped error page; the create form is a form for "userid".
+    auto other = c.Get("/Vexlo/<script>");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 404);
+    EXPECT_EQ(other->body.find("<script>"), std::string::npos);
+    auto wrongShow = c.Get("/Vexlo/vexlo.php?score=hide");
+    ASSERT_TRUE(wrongShow);
+    EXPECT_EQ(wrongShow->status, 404);
+    auto form = c.Get("/Vexlo/create.php");
+    ASSERT_TRUE(form);
+    EXPECT_NE(form->body.find("<form method=\"post\" action=\"/Vexlo/create.php\">"),
+              std::string::npos);
+    EXPECT_NE(form->body.find("name=\"userid\""), std::string::npos);
+    EXPECT_EQ(form->get_header_value("Cache-Control"), "no-store");
+}
+
+TEST(ServiceOptionsTest, Flags) {
+    const struct {
+        std::vector<const char*> args;
+        bool ok;
+        std::string host, db;
+        int port, threads, rateLimit;
+    } cases[] = {
+        {{}, true, "127.0.0.1", "sqlite:vexlo-scores.db", 8765, 8, 30},
+        {{"--listen", "0.0.0.0:80", "--db", "postgresql://u@h/d", "--threads", "4", "--rate-limit",
+          "0"},
+         true,
+         "0.0.0.0",
+         "postgresql://u@h/d",
+         80,
+         4,
+         0},
+        {{"--listen", "[::1]:9000"}, true, "::1", "sqlite:vexlo-scores.db", 9000, 8, 30},
+        {{"--listen", "8765"}, false, "", "", 0, 0, 0},
+        {{"--listen", "127.0.0.1:65536"}, false, "", "", 0, 0, 0},
+        {{"--threads", "0"}, false, "", "", 0, 0, 0},
+        {{"--db"}, false, "", "", 0, 0, 0},
+        {{"--verbose"}, false, "", "", 0, 0, 0},
+    };
+    for (auto& c : cases) {
+        std::vector<const char*> argv = {"vexlo-scores"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ServiceOptions options;
+        std::string error;
+        bool ok = ParseServiceOptions((int)argv.size(), argv.data(), options, error);
+        SCOPED_TRACE(argv.size() > 1 ? argv[1] : "(none)");
+        EXPECT_EQ(ok, c.ok) << error;
+        if (!ok || !c.ok) continue;
+        EXPECT_EQ(options.host, c.host);
+        EXPECT_EQ(options.db, c.db);
+        EXPECT_EQ(options.port, c.port);
+        EXPECT_EQ(options.threads, c.threads);
+        EXPECT_EQ(options.rateLimit, c.rateLimit);
+    }
+}
