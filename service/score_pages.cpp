@@ -32,10 +32,11 @@ body { font-family: "Liberation Sans", Arial, sans-serif; background: #f4f4f0; c
        margin: 2em auto; max-width: 46em; padding: 0 1em; }
 h1 { font-size: 1.6em; border-bottom: 2px solid #2c5f8a; padding-bottom: 0.2em; }
 h2 { font-size: 1.15em; margin: 1.4em 0 0.4em; color: #2c5f8a; }
-table { border-collapse: collapse; width: 100%; background: #fff; }
+table { border-collapse: collapse; width: 100%; background: #fff; table-layout: fixed; }
 th, td { border: 1px solid #c8c8c0; padding: 0.25em 0.6em; text-align: left; }
 th { background: #e4e8ec; }
-td.rank, td.score { text-align: right; width: 6em; font-variant-numeric: tabular-nums; }
+.rank { text-align: right; width: 3em; }
+.score { text-align: right; width: 8em; font-variant-numeric: tabular-nums; }
 td.empty { color: #707070; font-style: italic; }
 form { background: #fff; border: 1px solid #c8c8c0; padding: 1em; }
 input[type=text] { font-size: 1.1em; width: 14em; }
@@ -96,7 +97,7 @@ std::string ScoreListPage(const std::vector<ScoreRow> (&best)[OnlineTypeCount]) 
     std::string body;
     for (int t = 0; t < OnlineTypeCount; ++t) {
         body += "<h2>" + HtmlEscape(typeNames[t]) + "</h2>\n<table>\n";
-        body += "<tr><th>#</th><th>Name</th><th>Score</th></tr>\n";
+        body += "<tr><th class=\"rank\">#</th><th>Name</th><th class=\"score\">Score</th></tr>\n";
         if (best[t].empty())
             body += "<tr><td class=\"empty\" colspan=\"3\">No scores yet.</td></tr>\n";
         int rank = 0;

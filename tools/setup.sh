@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine: installs what is missing, builds, then runs the
-# game ("run") or the whole test suite ("test"). Safe to repeat; does little when nothing changed.
+# game ("run"), the whole test suite ("test") or the online score service ("serve", further
+# arguments go to vexlo-scores). Safe to repeat; does little when nothing changed.
 set -euo pipefail
 
 mode=${1:-run}
+shift || true
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VEXLO_BUILD_DIR:-$root/build}
 
 # The toolchain, the libraries the game links, the fonts it draws with, and what the tests drive it
 # with: Xvfb (xfonts-base lets message boxes draw under it), xdotool, x11-utils, ImageMagick;
 # and the checkers of the installed desktop entry and metainfo (desktop-file-utils, appstream).
+# The score service's HTTP library and stores; its tests start a private PostgreSQL server, view
+# its pages in headless Chromium and speak to it with curl.
 packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
@@ -18,6 +22,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xfonts-base xdotool x11-utils imagemagick clang-format
     desktop-file-utils appstream
+    libcpp-httplib-dev libsqlite3-dev libpqxx-dev
+    postgresql chromium curl
 )
 
 missing=()
@@ -49,8 +55,14 @@ test)
     cd "$build"
     exec ctest --output-on-failure -j2
     ;;
+serve)
+    # The scores outlive the build folder: by default they go to the user's data folder.
+    data=${XDG_DATA_HOME:-$HOME/.local/share}/vexlo-scores
+    mkdir -p "$data"
+    exec "$build/service/vexlo-scores" --db "sqlite:$data/scores.db" "$@"
+    ;;
 *)
-    echo "usage: tools/setup.sh run|test" >&2
+    echo "usage: tools/setup.sh run|test|serve [vexlo-scores flags]" >&2
     exit 2
     ;;
 esac

@@ -174,6 +174,12 @@ std::string StoreName(const testing::TestParamInfo<StoreKind>& info) {
 
 } // namespace
 
+void PrintTo(StoreKind kind, std::ostream* os) {
+    *os << (kind == StoreKind::Sqlite ? "SQLite" : "PostgreSQL");
+}
+
+namespace {} // namespace
+
 TEST_P(StoreTest, CreateUserNames) {
     Start();
     if (IsSkipped()) return;
