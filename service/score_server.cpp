@@ -7,11 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "online/score_service.h"
+#include "online/score_protocol.h"
 #include "service/score_pages.h"
-
-// The first byte of the reply to a submission, as the game reads it.
-static const char replyFailed = '0', replyStored = '1', replyUnknownUser = '2';
 
 const char* const ServiceUsage =
     "usage: vexlo-scores [--listen HOST:PORT] [--db sqlite:PATH | --db postgresql://...]\n"
@@ -112,14 +109,6 @@ static std::string ClientAddress(const ScoreServer& server, const httplib::Reque
     return req.remote_addr;
 }
 
-static bool IsPlainName(const std::string& name) {
-    if (name.empty() || name.size() > 20) return false;
-    for (char c : name)
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-            return false;
-    return true;
-}
-
 // The value of a query key that must occur exactly once, or nullptr.
 static const std::string* OnlyValue(const httplib::Request& req, const char* key) {
     auto range = req.params.equal_range(key);
@@ -148,28 +137,28 @@ static bool ParseScoreText(const std::string& text, int32_t& score) {
 static char SubmitReply(ScoreServer& server, const httplib::Request& req, int& status) {
     if (!TakeRequest(server.limit, ClientAddress(server, req), NowMs())) {
         status = 429;
-        return replyFailed;
+        return (char)ScoreReplyFailed;
     }
     const std::string* name = OnlyValue(req, "userid");
     const std::string* scoreText = OnlyValue(req, "score");
     const std::string* type = OnlyValue(req, "type");
     const std::string* code = OnlyValue(req, "code");
     int32_t score = 0;
-    if (!name || !scoreText || !type || !code || !IsPlainName(*name) ||
+    if (!name || !scoreText || !type || !code || !IsPlainUserName(*name) ||
         !ParseScoreText(*scoreText, score) || type->size() != 1 || (*type)[0] < '1' ||
         (*type)[0] > '5' || code->size() != 10)
-        return replyFailed;
+        return (char)ScoreReplyFailed;
     try {
-        if (ScoreCode(*name, *scoreText) != *code) return replyFailed;
+        if (ScoreCode(*name, *scoreText) != *code) return (char)ScoreReplyFailed;
     } catch (const ScoreServiceError&) {
-        return replyFailed;
+        return (char)ScoreReplyFailed;
     }
     switch (StoreScore(server.store, *name, (*type)[0] - '0', score)) {
-    case SubmitResult::Stored: return replyStored;
-    case SubmitResult::UnknownUser: return replyUnknownUser;
-    case SubmitResult::Failed: status = 503; return replyFailed;
+    case SubmitResult::Stored: return (char)ScoreReplyStored;
+    case SubmitResult::UnknownUser: return (char)ScoreReplyUnknownUser;
+    case SubmitResult::Failed: status = 503; return (char)ScoreReplyFailed;
     }
-    return replyFailed;
+    return (char)ScoreReplyFailed;
 }
 
 static void SetPage(httplib::Response& res, int status, const std::string& html) {
@@ -234,7 +223,7 @@ static void InstallRoutes(ScoreServer& server) {
             return;
         }
         const std::string* name = OnlyValue(req, "userid");
-        if (!name || !IsPlainName(*name)) {
+        if (!name || !IsPlainUserName(*name)) {
             SetPage(res, 400, CreateAnswerPage(CreatePageKind::Invalid, ""));
             return;
         }

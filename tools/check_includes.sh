@@ -33,6 +33,19 @@ for dir in "${!layer[@]}"; do
         --include='*.h' --include='*.cpp' || true)
 done
 
+# The score service is a program of its own: of the game's code it shares only the protocol.
+if [ -d "$root/service" ]; then
+    while IFS= read -r hit; do
+        target=$(sed -n 's/^[^:]*:[0-9]*:[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"$hit")
+        folder=${target%%/*}
+        [ -n "${layer[$folder]+x}" ] || continue
+        [ "$target" = online/score_protocol.h ] && continue
+        echo "${hit%%:*}: the score service includes $target; it may share only online/score_protocol.h" >&2
+        bad=1
+    done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/service" \
+        --include='*.h' --include='*.cpp' || true)
+fi
+
 if ((bad)); then
     echo "include layers: FAILED" >&2
     exit 1

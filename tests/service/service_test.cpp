@@ -11,7 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "online/score_service.h"
+#include "online/score_protocol.h"
 #include "service/score_server.h"
 #include "tests/score_code_cases.h"
 

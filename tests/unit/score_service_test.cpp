@@ -17,6 +17,7 @@
 #include "state/game_state.h"
 #include "frontend/menu.h"
 #include "online/score_client.h"
+#include "tests/score_code_cases.h"
 
 namespace {
 
@@ -151,18 +152,13 @@ const char* const tooSmall = "Error: UserID or Score is too small (<= 0 characte
 } // namespace
 
 TEST_F(ScoreService, ScoreCode) {
-    const struct {
-        std::string name, score, code;
-    } cases[] = {
-        {"A", "0", "4066913975"},      // every digit (65 - 48 + key) mod 10
-        {"Bob7", "250", "3194574489"}, // both texts repeat to fill ten places
-        {"z", "-5", "4268933177"},
-        {"\xe9", "9", "3955802864"}, // a byte above 127 counts as its unsigned value
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.name + "/" + c.score);
+    // The codes the score service accepts (its tests read the same table).
+    for (const ScoreCodeCase& c : scoreCodeCases) {
+        SCOPED_TRACE(std::string(c.name) + "/" + c.score);
         EXPECT_EQ(ScoreCode(c.name, c.score), c.code);
     }
+    // A byte above 127 counts as its unsigned value (the service never takes such a name).
+    EXPECT_EQ(ScoreCode("\xe9", "9"), "3955802864");
     for (auto& [name, score] : {std::pair{"", "250"}, std::pair{"Bob7", ""}}) {
         try {
             ScoreCode(name, score);
