@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include "online/score_protocol.h"
 #include "service/score_pages.h"
@@ -283,6 +285,26 @@ static void InstallRoutes(ScoreServer& server) {
     }
 }
 
+// The HTTP library listens with a backlog of 5, fixed when it was built. Every upload is a new
+// connection, so a burst of players overflows that queue and the kernel drops their connection
+// attempts, which the clients retry only after a second. Listening again on the same socket
+// widens the queue; the socket is the one listening on our port.
+static void WidenListenBacklog(int port) {
+    for (int fd = 0; fd < 1024; ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening)
+            continue;
+        sockaddr_storage address = {};
+        socklen_t length = sizeof address;
+        if (getsockname(fd, (sockaddr*)&address, &length) != 0) continue;
+        int bound = address.ss_family == AF_INET    ? ntohs(((sockaddr_in*)&address)->sin_port)
+                    : address.ss_family == AF_INET6 ? ntohs(((sockaddr_in6*)&address)->sin6_port)
+                                                    : -1;
+        if (bound == port) listen(fd, SOMAXCONN);
+    }
+}
+
 bool StartScoreServer(ScoreServer& server, const ServiceOptions& options, std::string& error) {
     server.options = options;
     server.limit.perMinute = options.rateLimit;
@@ -307,6 +329,7 @@ bool StartScoreServer(ScoreServer& server, const ServiceOptions& options, std::s
         return false;
     }
     if (options.port != 0) server.port = options.port;
+    WidenListenBacklog(server.port);
     return true;
 }
 
