@@ -1,6 +1,7 @@
 // The sound system through the real OpenAL Soft mixer: its "wave" backend writes what would reach
-// the speakers into a file. OpenAL picks its backend once per process, so the playing happens in
-// a child run of this binary with the backend's settings in its environment.
+// the speakers into a file; and with no output at all. OpenAL picks its backend once per process,
+// so the sound work happens in a child run of this binary with the backend's settings in its
+// environment.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "audio/sound.h"
@@ -58,6 +60,26 @@ MixedOutput ReadWave(const std::string& bytes) {
     return out;
 }
 
+// Runs one test of this binary in a child process whose OpenAL settings are exactly alsoft
+// (the rest of the environment is inherited); true when it passed.
+bool RunChildTest(const std::string& test, std::vector<std::string> alsoft) {
+    std::vector<std::string> env = std::move(alsoft);
+    for (char** e = environ; *e; ++e)
+        if (strncmp(*e, "ALSOFT_", 7) != 0) env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=" + test;
+    std::string disabled = "--gtest_also_run_disabled_tests";
+    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
     double sum = 0;
     to = std::min(to, s.size());
@@ -89,22 +111,9 @@ TEST(SoundThroughWaveBackend, ShatterLandsInTheMixAfterItsPlayAndNotBefore) {
                     "[wave]\nfile = " +
                         output + "\n");
 
-    std::vector<std::string> env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf};
-    for (char** e = environ; *e; ++e)
-        if (strncmp(*e, "ALSOFT_", 7) != 0) env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=SoundWaveChild.DISABLED_PlaysTheShatterAfterAPause";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the playing child failed";
+    ASSERT_TRUE(RunChildTest("SoundWaveChild.DISABLED_PlaysTheShatterAfterAPause",
+                             {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf}))
+        << "the playing child failed";
 
     MixedOutput mix = ReadWave(ReadFile(output));
     ASSERT_EQ(mix.bits, 16);
@@ -123,4 +132,29 @@ TEST(SoundThroughWaveBackend, ShatterLandsInTheMixAfterItsPlayAndNotBefore) {
     EXPECT_GT(Rms(s, onset, onset + kRate / 10), 0.1);
     EXPECT_GT(Rms(s, onset, onset + kRate * 35 / 100), 0.04);
     EXPECT_LT(Rms(s, onset + kRate * 45 / 100, onset + kRate * 6 / 10), 0.001);
+}
+
+// Run only as the child of the test below: OpenAL has no backend to open a device with.
+TEST(SoundWithoutOutputChild, DISABLED_ShowsTheDeviceBoxThenOnePerSound) {
+    BoxRecorder boxes;
+    Sound sound;
+    sound.LoadSoundCatalogue();
+    std::vector<std::string> texts;
+    for (const MessageBoxRecord& b : BoxRecorder::boxes)
+        texts.push_back(b.text);
+    EXPECT_EQ(texts, std::vector<std::string>({"Cannot open OpenAL Device!", "Error loading sound",
+                                               "Error loading sound", "Error loading sound",
+                                               "Error loading sound", "Error loading sound"}));
+    EXPECT_EQ(sound.device, nullptr);
+    EXPECT_EQ(sound.loadedCount, 0);
+    sound.PlaySound(1, 1, 0, 0, 0, 0); // silent, and no harm done
+    sound.StopSound(2, 100);
+}
+
+TEST(SoundWithoutOutput, CatalogueShowsItsBoxesAndTheGameGoesOnSilent) {
+    ScratchDir dir("sound_without_output");
+    std::filesystem::create_directory_symlink(std::filesystem::path(GameDir()) / "demo_data",
+                                              "demo_data");
+    EXPECT_TRUE(RunChildTest("SoundWithoutOutputChild.DISABLED_ShowsTheDeviceBoxThenOnePerSound",
+                             {"ALSOFT_DRIVERS=no-such-backend"}));
 }
