@@ -6,9 +6,15 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <dirent.h>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 struct Window {
     SDL_Window* sdl;
@@ -43,6 +49,19 @@ static bool StartVideo() {
     // Without controller support the game still runs on the mouse and keyboard.
     if (!StartGamepads()) fprintf(stderr, "vexlo: no game controllers: %s\n", SDL_GetError());
     return true;
+}
+
+bool DisplayAvailable() {
+    // A driver the user chose is taken as it is (tests choose the offscreen one on purpose).
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return true;
+    if (!videoStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        videoStarted = true;
+    }
+    // SDL falls back to drivers that draw nowhere when no display answers.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0;
 }
 
 unsigned short RegisterClassEx(const WNDCLASSEX* wc) {
@@ -368,6 +387,88 @@ bool KeyboardCursorActive() {
 }
 
 // --- boxes ---
+// --- quitting while a box is up ---
+// SDL shows a box in a child process of its own and waits for it, retrying through signals, so
+// SIGTERM or SIGINT alone would leave the player's answer as the only way out. While a box is up
+// the two signals are noted here instead; a watcher thread then ends the box's process, the box
+// call returns, and the window is asked to close, which runs the normal shutdown.
+static volatile sig_atomic_t quitSignal;
+static int boxWake[2] = {-1, -1}; // the handler and the box's end each write one byte here
+
+static void NoteQuitSignal(int signalNumber) {
+    quitSignal = signalNumber;
+    const char byte = 1;
+    ssize_t ignored = write(boxWake[1], &byte, 1);
+    (void)ignored;
+}
+
+// Ends every child process of ours: SDL's box is the only one while a box is up. SIGKILL, as the
+// box's process was forked with our handlers in place and would only take note of a SIGTERM.
+static void EndChildProcesses() {
+    const pid_t self = getpid();
+    DIR* proc = opendir("/proc");
+    if (!proc) return;
+    while (dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        long pid = strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end) continue;
+        char path[64], stat[512] = {};
+        snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+        FILE* f = fopen(path, "r");
+        if (!f) continue;
+        size_t n = fread(stat, 1, sizeof stat - 1, f);
+        fclose(f);
+        stat[n] = 0;
+        // "pid (name) state ppid ...": the name may hold anything, so read after its last ")".
+        const char* close = strrchr(stat, ')');
+        char state;
+        long parent;
+        if (close && sscanf(close + 1, " %c %ld", &state, &parent) == 2 && parent == self)
+            kill((pid_t)pid, SIGKILL);
+    }
+    closedir(proc);
+}
+
+static void ShowBoxUntilQuit(const char* caption, const char* text) {
+    if (pipe(boxWake) != 0) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+        return;
+    }
+    quitSignal = 0;
+    struct sigaction noting = {}, oldTerm, oldInt;
+    noting.sa_handler = NoteQuitSignal;
+    noting.sa_flags = SA_RESTART; // the X connection's reads must not fail with EINTR
+    sigemptyset(&noting.sa_mask);
+    sigaction(SIGTERM, &noting, &oldTerm);
+    sigaction(SIGINT, &noting, &oldInt);
+    std::thread watcher([] {
+        // Once a signal came, the box's process is ended again every 50 ms until the box call
+        // has returned: the signal may have come before SDL started that process.
+        for (bool done = false; !done;) {
+            pollfd p = {boxWake[0], POLLIN, 0};
+            if (poll(&p, 1, quitSignal ? 50 : -1) > 0) {
+                char byte = 1;
+                done = read(boxWake[0], &byte, 1) == 1 && byte == 0;
+            }
+            if (quitSignal && !done) EndChildProcesses();
+        }
+    });
+    // Shown without an owner, as the game's boxes always are; without a display this fails
+    // quietly and the text on stderr is all there is.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    const char byte = 0;
+    ssize_t ignored = write(boxWake[1], &byte, 1);
+    (void)ignored;
+    watcher.join();
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    sigaction(SIGINT, &oldInt, nullptr);
+    close(boxWake[0]);
+    close(boxWake[1]);
+    boxWake[0] = boxWake[1] = -1;
+    // Before the window exists the caller ends the program anyway; after, the window closes.
+    if (quitSignal && mainWindow.sdl && !mainWindow.destroyed) Push(WM_CLOSE, 0, 0);
+}
+
 int MessageBox(HWND, const char* text, const char* caption, UINT) {
     text = text ? text : "";
     caption = caption ? caption : "";
@@ -377,9 +478,7 @@ int MessageBox(HWND, const char* text, const char* caption, UINT) {
         boxRecorder(MessageBoxRecord{text, caption});
         return IDOK;
     }
-    // Shown without an owner, as the game's boxes always are; without a display this fails
-    // quietly and the text above is all there is.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    ShowBoxUntilQuit(caption, text);
     return IDOK;
 }
 

@@ -145,6 +145,10 @@ enum : UINT { CS_VREDRAW = 0x1, CS_HREDRAW = 0x2 };
 enum : int { IDI_VEXLO = 131, CW_USEDEFAULT = (int)0x80000000 };
 enum : int { SW_HIDE = 0, SW_SHOWDEFAULT = 10 };
 
+// Whether windows can reach a real display. Unless SDL_VIDEODRIVER names a driver, SDL's
+// fallbacks that show nothing (offscreen, dummy) count as no display, as does none at all.
+bool DisplayAvailable();
+
 unsigned short RegisterClassEx(const WNDCLASSEX* wc);
 // The frame a Windows-style overlapped window keeps around its client area: 8-pixel borders on
 // the left, right and bottom and a 31-pixel caption. The game's layout was made for it: its

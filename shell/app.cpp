@@ -1,6 +1,8 @@
 // Start-up in its fixed order, the non-blocking main loop, shutdown, and WinMain.
 #include "shell/app.h"
 
+#include <cstdio>
+
 #include "audio/sound.h"
 #include "frontend/screen_texts.h"
 #include "game/board.h"
@@ -153,6 +155,11 @@ void ShutdownGame() {
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE, const char*, int showCommand) {
+    // Without a display the game would run invisibly and forever: refuse before anything else.
+    if (!DisplayAvailable()) {
+        fprintf(stderr, "Vexalith needs a graphical desktop (no display found)\n");
+        return 1;
+    }
     LoadString(instance, IDC_VEXLO, game.process.className, sizeof game.process.className);
     RegisterWindowClass(instance);
     if (!LoadOptions()) {

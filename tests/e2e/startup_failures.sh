@@ -26,6 +26,38 @@ expect_error_box no_options "Error loading options.dat file!"
 [ ! -e DebugLog.txt ] || fail "no_options: a debug log was written"
 [ -z "$(find_windows Vexalith)" ] || fail "no_options: a window was opened"
 
+# A signal while the box is up ends the program cleanly: the box goes and the exit code is 0.
+./vexlo 2>"$OUT/term_in_box.txt" &
+pid=$!
+wait_window ERROR >/dev/null || fail "term_in_box: no ERROR box"
+kill -TERM "$pid"
+wait_exit "$pid" 10
+[ "$EXIT_CODE" -eq 0 ] || fail "term_in_box: exit code $EXIT_CODE"
+sleep 0.5
+[ -z "$(find_windows ERROR)" ] || fail "term_in_box: the box stayed up"
+
+# A directory in the place of the options file is no options file.
+mkdir demo_data/Options.dat
+expect_error_box options_directory "Error loading options.dat file!"
+rmdir demo_data/Options.dat
+
+# No display at all (nor a usable one): a line on stderr and exit code 1 before the options are
+# read, so the missing options file is not even noticed, and nothing runs on invisibly.
+for display in none :99; do
+    if [ "$display" = none ]; then
+        env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ./vexlo 2>"$OUT/no_display.txt" &
+    else
+        env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=$display ./vexlo 2>"$OUT/no_display.txt" &
+    fi
+    pid=$!
+    wait_exit "$pid" 10
+    [ "$EXIT_CODE" -eq 1 ] || fail "no display ($display): exit code $EXIT_CODE"
+    grep -qxF "Vexalith needs a graphical desktop (no display found)" "$OUT/no_display.txt" ||
+        fail "no display ($display): no message"
+    ! grep -q '^\[ERROR\]' "$OUT/no_display.txt" || fail "no display ($display): options were read"
+    [ ! -e DebugLog.txt ] || fail "no display ($display): a debug log was written"
+done
+
 # An option out of range ends the same way.
 printf '800\n600\n49\n1\n1\nEOF\n' >demo_data/Options.dat
 expect_error_box bad_options "Error loading options.dat file!"
