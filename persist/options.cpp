@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/paths.h"
 #include "platform/safe_save.h"
@@ -85,6 +86,12 @@ struct NumberReader {
 bool LoadOptionsFrom(const char* path) {
     FILE* f = fopen(path, "r");
     if (!f) return false;
+    // A directory opens for reading on this platform but reads nothing: it is no options file.
+    struct stat info;
+    if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) {
+        fclose(f);
+        return false;
+    }
     NumberReader in{f};
     in.Read(&game.options.screenWidth);
     in.Read(&game.options.screenHeight);

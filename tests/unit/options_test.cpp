@@ -71,6 +71,16 @@ TEST(Options, MissingFileFailsAndChangesNothing) {
     EXPECT_EQ(game.options.particleLevel, 2000);
 }
 
+// On Linux a directory opens for reading and reads as nothing; it must not pass for a file that
+// leaves the built-in values standing.
+TEST(Options, ADirectoryInThePlaceOfTheFileFails) {
+    ScratchDir dir("options_directory");
+    std::filesystem::create_directory(dir.File("Options.dat"));
+    game = GameState{};
+    EXPECT_FALSE(LoadOptionsFrom(dir.File("Options.dat").c_str()));
+    EXPECT_EQ(game.options.screenWidth, 800);
+}
+
 TEST(Options, SaveWritesTheSixLinesByteExact) {
     ScratchDir dir("options_save");
     const std::string text = "1024\n768\n5000\n0\n0\nEOF\n";
