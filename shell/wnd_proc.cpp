@@ -16,7 +16,8 @@ char KeyToChar(WPARAM key) {
     if (code >= VK_NUMPAD0 && code <= VK_NUMPAD9) return (char)('0' + code - VK_NUMPAD0);
     if (code >= 'A' && code <= 'Z' && !game.input.shiftDown) code += 'a' - 'A';
     // Keypad operators and F1-F11 sit on the codes of 'j'..'z' and type those letters.
-    bool typed = code == VK_BACK || code == ' ' || (code >= '0' && code <= '9') ||
+    // Delete's code, 0x2E, is the character "." and passes as one.
+    bool typed = code == VK_BACK || code == '.' || code == ' ' || (code >= '0' && code <= '9') ||
                  (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
     return typed ? (char)code : 0;
 }

@@ -58,6 +58,7 @@ TEST_F(InputTest, KeyToCharTable) {
         {VK_NUMPAD9, true, '9'},
         {VK_DECIMAL, false, '.'},
         {VK_OEM_PERIOD, false, '.'},
+        {0x2E /* Delete */, false, '.'},
         {VK_SPACE, false, ' '},
         {VK_BACK, false, 8},
         {VK_MULTIPLY, false, 'j'},
@@ -100,6 +101,7 @@ TEST_F(InputTest, InitialsEntry) {
         {"keys that type nothing", {VK_ESCAPE, VK_SHIFT, VK_RETURN, 0xBC}, "_", 0},
         {"keypad digit, keypad plus, F1", {VK_NUMPAD0 + 7, VK_ADD, VK_F1}, "7kp", 3},
         {"period and space", {VK_OEM_PERIOD, VK_SPACE}, ". _", 2},
+        {"Delete types a period", {'A', 0x2E /* Delete */}, "a._", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,7 +136,7 @@ TEST_F(InputTest, UserNameEntry) {
         {"backspace frees a place", fullThenBack, std::string(19, 'a') + "c"},
         {"space, keypad and punctuation type nothing",
          {'A', VK_SPACE, VK_NUMPAD0 + 1, VK_NUMPAD9, VK_DECIMAL, VK_OEM_PERIOD, VK_MULTIPLY, VK_ADD,
-          'B'},
+          0x2E /* Delete */, 'B'},
          "ab"},
         {"backspace on empty", {VK_BACK, VK_BACK, 'A'}, "a"},
         {"backspace", {'A', 'B', VK_BACK}, "a"},
