@@ -61,9 +61,10 @@ std::string RequestScoreReply(const std::string& url) {
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
 
-    // Stopping a long body on purpose is no failure.
+    // Stopping a long body on purpose is no failure, and neither is a body that broke off after
+    // its first bytes: one read would have returned those, and the first is all that counts.
     bool full = reply.length == sizeof reply.bytes;
-    if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && full)) {
+    if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && full) && reply.length == 0) {
         // No reply at all is a failure to open the URL; a reply that broke off, one to read it.
         throw ScoreServiceError{status == 0 ? "InternetOpenUrl() error."
                                             : "InternetReadFile() error."};

@@ -234,8 +234,11 @@ TEST_F(ScoreService, Exchange) {
         {"empty body", Http(""), false, unchanged, "", badReply},
         {"huge body", Http("1" + std::string(1 << 20, 'x')), false, '1',
          "1" + std::string(ScoreReplyMax - 1, 'x'), ""},
-        {"body cut short", Http("1234567890").substr(0, Http("1234567890").size() - 7), false,
-         unchanged, "", badReply},
+        {"body that breaks off after its first bytes",
+         Http("1234567890").substr(0, Http("1234567890").size() - 7), false, '1', "123", ""},
+        {"body that breaks off before its first byte",
+         Http("1234567890").substr(0, Http("1234567890").size() - 10), false, unchanged, "",
+         badReply},
         {"no answer at all", "", true, unchanged, "", noReply},
     };
     for (auto& c : cases) {
