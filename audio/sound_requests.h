@@ -4,8 +4,16 @@
 #pragma once
 #include <cstdint>
 
-// Sound 1: a gem of the board shatters. Sound 4: a click that changes the menu screen.
-enum : int32_t { GemShatterSound = 1, MenuScreenSound = 4 };
+// The catalogue's slots as the game uses them.
+enum : int32_t {
+    CannonSound = 0,     // every shot, and a bomb shell bursting
+    GemShatterSound = 1, // a gem of the board shatters, or a drifting gem is hit
+    SeaLoopSound = 2,    // the sea under the gun deck, looped while Zozo Zara runs
+    PowerUpSound = 3,    // a drifting power-up is hit
+    MenuScreenSound = 4, // a click that changes the menu screen
+};
+// The tag the sea loop is started with, so that ending the mode stops only it.
+enum : int32_t { SeaLoopTag = 100 };
 
 struct SoundRequest {
     int32_t slot, tag, looped; // looped < 0: a stop request for (slot, tag)

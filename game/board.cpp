@@ -3,6 +3,7 @@
 
 #include "game/mode_end.h"
 #include "game/score.h"
+#include "audio/sound_requests.h"
 #include "particles/particles.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -45,6 +46,8 @@ void StartGame(int32_t type) {
     game.play.gameType = type;
     if (type == PuzzleVuvo) game.play.puzzleColour = (uint8_t)(Random() % 4);
     if (type == ShipVuvo) {
+        // The sea under the deck, until the game ends or is left from the pause screen.
+        PlaySound(SeaLoopSound, SeaLoopTag, 1, 0, 0, 0);
         game.play.powerUp = 0;
         game.play.powerUpShots = 0;
         // The ship's own world ("demo_data\Worlds\Ship\Ship.VXW") is loaded here.

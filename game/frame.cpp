@@ -9,6 +9,8 @@
 #include "game/hud.h"
 #include "game/mode_end.h"
 #include "game/score.h"
+#include "game/ship_mode.h"
+#include "audio/sound_requests.h"
 #include "particles/particles.h"
 #include "persist/score_table.h"
 #include "platform/clock.h"
@@ -19,6 +21,7 @@ static bool EndGame() {
     // Nothing of the finished game stays on screen. A new background world is chosen here once
     // worlds exist.
     ResetAllParticles();
+    if (game.play.gameType == ShipVuvo) StopSound(SeaLoopSound, SeaLoopTag); // the sea falls quiet
     if (Qualifies(game.play.scoreState.score)) {
         game.menu.scoreInitials[0] = '_';
         game.menu.scoreInitials[1] = 0;
@@ -68,9 +71,8 @@ void RunGameFrame() {
     } else {
         DrawBoard();
     }
-    // Everything that flies moves and is drawn here. The cannon mode's hit and expiry rules are
-    // handed in once that mode exists.
-    UpdateAndDrawParticles(nullptr, nullptr);
+    // Everything that flies moves and is drawn here, with the cannon mode's hit and expiry rules.
+    UpdateAndDrawParticles(ProjectileHit, ParticleExpired);
     DrawHud();
     engine->EndFrame();
     // The keyboard pointer takes its next step against what this frame showed.

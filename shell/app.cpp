@@ -9,6 +9,7 @@
 #include "state/game_state.h"
 #include "platform/random.h"
 #include "game/score.h"
+#include "game/ship_mode.h"
 #include "particles/particles.h"
 #include "persist/options.h"
 #include "platform/clock.h"
@@ -115,7 +116,8 @@ bool MainLoopTurn(int* exitCode) {
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     } else {
-        // Idle turn. Zozo Zara launches its next drifting gem here first (ShipSpawnTick).
+        // Idle turn. Zozo Zara launches its next drifting gem first, on menus too.
+        if (game.play.gameType == ShipVuvo) ShipSpawnTick();
         KeyPointerTick();
         UpdateBoardRotation();
         RunFrame();

@@ -5,6 +5,7 @@
 #include "state/game_state.h"
 #include "game/mode_end.h"
 #include "game/selection.h"
+#include "game/ship_mode.h"
 #include "platform/resources.h"
 #include "shell/key_pointer.h"
 
@@ -94,18 +95,14 @@ static void KeyDown(WPARAM key) {
 
 static void LeftButtonDown() {
     if (game.menu.menuScreen < 128) return OnMenuClick();
-    if (game.play.gameType == ShipVuvo) {
-        // Zozo Zara fires the cannon here (FireCannon).
-        return;
-    }
+    if (game.play.gameType == ShipVuvo) return FireCannon();
     ClickBoard();
 }
 
 static void RightButtonDown(HWND hwnd) {
     SetCapture(hwnd);
-    if (game.play.gameType == ShipVuvo) {
-        // Zozo Zara fires the armed power-up here (FirePowerUp), on menus too.
-    }
+    // Only a running game fires: a click on a menu over the deck must not spend a shot.
+    if (game.play.gameType == ShipVuvo && game.menu.menuScreen == None) FirePowerUp();
     game.input.dragging = 1;
 }
 
