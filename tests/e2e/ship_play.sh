@@ -44,8 +44,6 @@ shot deck
 [ "$(white_in deck 322 5 160 25)" -gt 60 ] || fail "no \"Vuvo Missed\" line in the HUD"
 [ "$(white_in deck 494 5 260 25)" -gt 60 ] || fail "no \"Power Up\" line in the HUD"
 [ "$(lit deck 4x20+486+10 55)" -eq 80 ] || fail "no third marker bar"
-# The deck fills the picture below the HUD; gems drift in front of it.
-#WORLD [ "$(lit deck 784x400+0+100)" -gt 100000 ] || fail "the ship's world is not drawn"
 
 # A left click fires: sparks burst at the cannon's mouth, low in the middle of the view.
 shot before_fire
