@@ -68,6 +68,7 @@ struct MenuCommands : ::testing::Test {
     static int ScreenSounds() {
         int n = 0;
         for (const SoundRequest& r : sounds) {
+            if (r.slot == SeaLoopSound) continue; // Zozo Zara's own sound, started with it
             EXPECT_EQ(r.slot, MenuScreenSound);
             EXPECT_EQ(r.tag, 1);
             EXPECT_EQ(r.looped, 0);
