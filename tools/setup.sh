@@ -52,8 +52,17 @@ test)
     # No display and no sound card needed: the tests bring Xvfb, the offscreen video driver and
     # OpenAL's null backend themselves.
     export ALSOFT_DRIVERS=null
-    cd "$build"
-    exec ctest --output-on-failure -j2
+    (cd "$build" && ctest --output-on-failure -j2)
+    # The unit and offscreen tests once more, built with AddressSanitizer and
+    # UndefinedBehaviorSanitizer, so every change is checked for memory and undefined-behaviour
+    # faults too. Leak reports stay off: the GL driver's own allocations would fill them.
+    asan=${VEXLO_ASAN_BUILD_DIR:-$build-asan}
+    if [ ! -f "$asan/build.ninja" ]; then
+        cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXLO_SANITIZE=ON
+    fi
+    cmake --build "$asan" --target unit_tests gl_tests
+    cd "$asan"
+    ASAN_OPTIONS=detect_leaks=0 exec ctest --output-on-failure -j2 -L 'unit|gl'
     ;;
 serve)
     # The scores outlive the build folder: by default they go to the user's data folder.
