@@ -56,3 +56,25 @@ std::vector<SoundFile> SoundEffects();
 std::string WavBytes(const std::vector<int16_t>& pcm, bool looped);
 std::string SoundCatalogueText(const std::vector<SoundFile>& sounds);
 bool WriteSounds(const std::string& root);
+
+// Background worlds, demo_data/Worlds/: the catalogue Worlds.dat, one folder per world with its
+// world file, .x objects, palette and sky bitmaps, and the gun deck Ship/Ship.VXW.
+struct WorldObjectFile {
+    std::string name; // the .x file is name + ".x"
+    FlatMesh mesh;
+    std::string texture; // in the world's folder, reached through TEXTURE_PATH:
+    int fogEnabled;
+    double fogStart, fogEnd;
+    uint32_t fogColour;
+    std::string note; // written above the object's lines
+};
+struct GeneratedWorld {
+    std::string folder, title;
+    int32_t mapId;
+    double fogStart, fogEnd;
+    std::vector<WorldObjectFile> objects; // in drawing order
+    ArgbImage palette, sky;
+};
+std::vector<GeneratedWorld> GeneratedWorlds();
+std::string WorldFileText(const GeneratedWorld& world);
+bool WriteWorlds(const std::string& root);

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     ok = WriteParticleAssets(root) && ok;
     ok = WriteBitmaps(root) && ok;
     ok = WriteSounds(root) && ok;
+    ok = WriteWorlds(root) && ok;
     if (!ok) {
         fprintf(stderr, "assetgen: failed writing into %s\n", root.c_str());
         return 1;

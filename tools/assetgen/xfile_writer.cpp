@@ -33,7 +33,8 @@ static void EndEntry(std::string& out, size_t i, size_t n) {
 }
 
 std::string XFileText(const std::string& meshName, const FlatMesh& mesh,
-                      const std::string& materialName, const XMaterial& material) {
+                      const std::string& materialName, const XMaterial& material,
+                      const std::string& textureFile) {
     size_t vertexCount = mesh.vertices.size();
     size_t triangleCount = mesh.triangleFacet.size();
     std::string out = "xof 0303txt 0032\n\n";
@@ -106,7 +107,9 @@ std::string XFileText(const std::string& meshName, const FlatMesh& mesh,
     out += ";\n   ";
     for (double c : material.emissive)
         AddFloat(out, c);
-    out += ";\n  }\n }\n}\n";
+    out += ";\n";
+    if (!textureFile.empty()) out += "   TextureFilename {\n    \"" + textureFile + "\";\n   }\n";
+    out += "  }\n }\n}\n";
     return out;
 }
 

@@ -46,9 +46,11 @@ struct XMaterial {
     double emissive[3];
 };
 
-// The mesh as a text .x file (xof 0303txt 0032) with one material.
+// The mesh as a text .x file (xof 0303txt 0032) with one material, which names textureFile
+// when that is not empty.
 std::string XFileText(const std::string& meshName, const FlatMesh& mesh,
-                      const std::string& materialName, const XMaterial& material);
+                      const std::string& materialName, const XMaterial& material,
+                      const std::string& textureFile = "");
 
 // Smooth (Gouraud) meshes: corners are shared between triangles and carry their own normal, so
 // the lighting blends across the surface. Each triangle names its material.
