@@ -3,12 +3,7 @@
 
 #include "frontend/menu_draw.h"
 #include "state/game_state.h"
-
-static const float noWorldFogStart = 8.0f, noWorldFogEnd = 28.0f;
-
-D3DCOLOR MenuTextColour(bool worldDrawn, int32_t mapId) {
-    return worldDrawn && mapId != 1001 ? 0xFF000000 : 0xFFFFFFFF;
-}
+#include "world/world.h"
 
 static void DrawScreen(uint8_t screen) {
     switch (screen) {
@@ -35,19 +30,19 @@ void DrawMenu() {
     engine->DisableLight(0);
     engine->DisableLight(1);
     engine->BeginFrame(game.process.camera, game.options.screenWidth, game.options.screenHeight);
-    // The world's fog range holds for the whole menu frame. Until worlds exist it is the range
-    // of a background without a world, 8 to 28, which leaves the buttons at distance 5 clear.
-    engine->SetRenderState(D3DRS_FOGSTART, FloatBits(noWorldFogStart));
-    engine->SetRenderState(D3DRS_FOGEND, FloatBits(noWorldFogEnd));
+    // The world's fog range is set before its objects set their own; without objects it holds
+    // for the buttons (8 to 28 with backgrounds off leaves them clear at distance 5).
+    engine->SetRenderState(D3DRS_FOGSTART, FloatBits(game.world.fogStart));
+    engine->SetRenderState(D3DRS_FOGEND, FloatBits(game.world.fogEnd));
     engine->SetRenderState(D3DRS_AMBIENT, 0x7F7F7F);
-    // With "Render Background" on, the world is drawn here, moved down by 3.89 (DrawWorld).
-    bool worldDrawn = false;
-    int32_t mapId = 0;
+    if (game.options.renderBackground) DrawWorld(0, -3.89f, 0, 0, 0, 0, engine);
+    // Headings and messages are black over a world; with no objects nothing stands behind them.
+    const bool worldDrawn = game.options.renderBackground && game.world.objects;
 
     // No depth from here on: what is drawn later covers what was drawn earlier.
     engine->SetRenderState(D3DRS_ZENABLE, 0);
     engine->SetRenderState(D3DRS_LIGHTING, 0);
-    SetScreenTextColour(MenuTextColour(worldDrawn, mapId));
+    SetScreenTextColour(WorldTextColour(worldDrawn, game.world.mapId));
     game.menu.hoverButton = NoButton;
     game.keys.buttonCount = 0;
     DrawScreen(game.menu.menuScreen);

@@ -16,8 +16,4 @@ void OnMenuClick();
 // was.
 void SubmitScore();
 
-// Headings and messages: white over the world whose map id is 1001, black over any other drawn
-// world, and white whenever no world is drawn behind the menu (black would vanish on black).
-D3DCOLOR MenuTextColour(bool worldDrawn, int32_t mapId);
-
 enum : uint8_t { NoButton = 255 };

@@ -12,6 +12,7 @@
 #include "persist/options.h"
 #include "persist/score_table.h"
 #include "platform/win32.h"
+#include "world/world.h"
 
 void SubmitScore() {
     try {
@@ -112,7 +113,7 @@ static void PauseClick(uint8_t button) {
         // Abandoned: the game fields stay as they are until the next game starts.
         game.menu.menuScreen = Title;
         if (game.play.gameType == ShipVuvo) StopSound(2, 100);
-        // A fresh random world for the menu background is chosen here (ChooseRandomWorld).
+        ChooseRandomWorld(); // a fresh background for the menus
     }
 }
 

@@ -7,6 +7,7 @@
 #include "particles/particles.h"
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "world/world.h"
 
 GemColour CellColour(int x, int y, int z) {
     if (!IsOnBoard(x, y, z)) return GemEmpty;
@@ -50,9 +51,10 @@ void StartGame(int32_t type) {
         PlaySound(SeaLoopSound, SeaLoopTag, 1, 0, 0, 0);
         game.play.powerUp = 0;
         game.play.powerUpShots = 0;
-        // The ship's own world ("demo_data\Worlds\Ship\Ship.VXW") is loaded here.
+        ForceLoadWorld(shipWorldFile); // whatever the background option says
+    } else {
+        ChooseRandomWorld();
     }
-    // Every other type gets a fresh random background world here.
 
     ResetAllParticles(); // also forgets the ship's top score
 

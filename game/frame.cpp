@@ -1,5 +1,5 @@
 // The game's own frame, as the idle loop runs it while no menu is shown. Depends on the board,
-// the collapse, the score rules, the HUD and the score tables.
+// the collapse, the score rules, the HUD, the score tables and the background world.
 #include "game/frame.h"
 
 #include <cmath>
@@ -15,13 +15,14 @@
 #include "persist/score_table.h"
 #include "platform/clock.h"
 #include "state/game_state.h"
+#include "world/world.h"
 
 // The end of a board game: the menus take over. True when nothing more is drawn this turn.
 static bool EndGame() {
-    // Nothing of the finished game stays on screen. A new background world is chosen here once
-    // worlds exist.
+    // Nothing of the finished game stays on screen, and the menus get a new background world.
     ResetAllParticles();
     if (game.play.gameType == ShipVuvo) StopSound(SeaLoopSound, SeaLoopTag); // the sea falls quiet
+    ChooseRandomWorld();
     if (Qualifies(game.play.scoreState.score)) {
         game.menu.scoreInitials[0] = '_';
         game.menu.scoreInitials[1] = 0;
@@ -43,14 +44,17 @@ void RunGameFrame() {
     UpdateShownScore();
     AdvanceCollapse();
     engine->BeginFrame(game.process.camera, game.options.screenWidth, game.options.screenHeight);
-    // Fog range of the world (its start and end) goes here with the worlds.
+    engine->SetRenderState(D3DRS_FOGSTART, FloatBits(game.world.fogStart));
+    engine->SetRenderState(D3DRS_FOGEND, FloatBits(game.world.fogEnd));
     engine->SetRenderState(D3DRS_AMBIENT, 0x007F7F7F);
     if (game.play.gameType != ShipVuvo) {
         engine->DisableLight(0);
         engine->DisableLight(1);
     }
-    // The background world is drawn here, at (0, -3.89, 0), when renderBackground is set or in
-    // Zozo Zara.
+    // Zozo Zara always shows its deck; the board games only with backgrounds on. The world
+    // leaves its last object's fog switch and colour set for the gems.
+    if (game.options.renderBackground || game.play.gameType == ShipVuvo)
+        DrawWorld(0, -3.89f, 0, 0, 0, 0, engine);
 
     engine->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
     engine->SetRenderState(D3DRS_FOGSTART, FloatBits(9.0f));

@@ -6,13 +6,16 @@
 #include "game/mode_end.h"
 #include "game/score.h"
 #include "state/game_state.h"
+#include "world/world.h"
 
 static const uint32_t white = 0xFFFFFFFF;
 
-// The frame rate is black over the bright worlds and white over the night world (map 1001). With
-// no world drawn behind it the frame is black, so it is white too.
+// The frame rate follows the menus' rule: black over a drawn world, white over map 1001 or
+// over the black of no world. Zozo Zara draws its deck even with backgrounds off.
 static uint32_t FpsTextColour() {
-    return white;
+    const bool worldDrawn =
+        (game.options.renderBackground || game.play.gameType == ShipVuvo) && game.world.objects;
+    return WorldTextColour(worldDrawn, game.world.mapId);
 }
 
 std::string ModeLineText() {

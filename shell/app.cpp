@@ -19,6 +19,7 @@
 #include "shell/run_frame.h"
 #include "shell/startup_resources.h"
 #include "shell/wnd_proc.h"
+#include "world/world.h"
 
 void RegisterWindowClass(HINSTANCE instance) {
     WNDCLASSEX wc = {};
@@ -77,7 +78,10 @@ int InitGame(HINSTANCE instance, int showCommand) {
     // 13: the random generator, seeded once for the whole run.
     SeedRandom(timeGetTime());
 
-    // 14: the background world.
+    // 14: the background world, from an empty record.
+    FreeWorldObjects(game.process.engine);
+    game.world.fogStart = game.world.fogEnd = 0;
+    ChooseRandomWorld();
     // 15: the first board.
     DealBoard();
     // 16: the particle system, as large as the particle level option.
@@ -144,6 +148,7 @@ void ShutdownGame() {
     // 3: the gem meshes.
     if (game.process.engine) DeleteGemMeshes();
     // 4: the world's objects.
+    FreeWorldObjects(game.process.engine);
     // 5: the quads.
     if (game.process.engine) DeleteQuads();
     // 6: the particle system.

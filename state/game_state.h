@@ -13,6 +13,7 @@
 #include "state/game_types.h"
 #include "state/key_pointer.h"
 #include "state/particle_pool.h"
+#include "state/world_record.h"
 
 class Sound;
 
@@ -102,6 +103,9 @@ struct GameState {
     ParticlePool particles;
     // The keyboard and gamepad pointer and what the last frame offered it to aim at.
     KeyPointerState keys;
+
+    // The background world: objects with their fog, the scene's fog range and map id.
+    World world;
 };
 
 extern GameState game;

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/game_state.h"
-#include "game/random.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/random.h"
 #include "platform/win32.h"
 #include "render/d3d_engine.h"
+#include "state/game_state.h"
 
 const char* const shipWorldFile = "demo_data\\Worlds\\Ship\\Ship.VXW";
 
@@ -140,8 +140,8 @@ void ChooseRandomWorld() {
 }
 
 void LoadWorld(const char* fileName) {
-    if (!game.renderBackground) {
-        FreeWorldObjects(game.engine);
+    if (!game.options.renderBackground) {
+        FreeWorldObjects(game.process.engine);
         game.world.fogEnd = noWorldFogEnd;
         game.world.mapId = NoWorldMapId;
         game.world.fogStart = noWorldFogStart;
@@ -156,7 +156,7 @@ void ForceLoadWorld(const char* fileName) {
         MessageBox(nullptr, "Cannot open world file", "Error", MB_OK);
         return;
     }
-    D3DEngine* engine = game.engine;
+    D3DEngine* engine = game.process.engine;
     TokenReader reader(f);
 
     // First pass: the size of the object table, wherever it stands; only the first counts.

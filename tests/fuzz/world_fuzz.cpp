@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
-#include "game/random.h"
+#include "state/game_state.h"
+#include "platform/random.h"
 #include "platform/win32.h"
 #include "render/d3d_engine.h"
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 #include "world/world.h"
 
 namespace {
@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
     if (!StartDebugLog()) return 2;
 
     D3DEngine engine;
-    game.engine = &engine;
-    game.renderBackground = 1;
+    game.process.engine = &engine;
+    game.options.renderBackground = 1;
     SeedRandom(7);
     long broken = 0;
     for (long i = 0; i < iterations; ++i) {
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
         if (i % 100 == 0) StartDebugLog(); // keep the trace small
     }
     FreeWorldObjects(&engine);
-    game.engine = nullptr;
+    game.process.engine = nullptr;
     printf("world_fuzz: %ld iterations, %ld inconsistent\n", iterations, broken);
     return broken ? 1 : 0;
 }

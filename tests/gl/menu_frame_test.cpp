@@ -16,6 +16,7 @@
 #include "shell/startup_resources.h"
 #include "tests/resource_fixtures.h"
 #include "tests/test_support.h"
+#include "world/world.h"
 
 namespace {
 
@@ -222,10 +223,10 @@ TEST_F(MenuFrame, TextsAreWhiteWithoutAWorld) {
                 brightest = std::max(brightest, gl->Pixel(x, y) & 0xFFFFFF);
         EXPECT_EQ(brightest, 0xFFFFFFu);
     }
-    EXPECT_EQ(MenuTextColour(false, 7), 0xFFFFFFFFu);
-    EXPECT_EQ(MenuTextColour(false, 1001), 0xFFFFFFFFu);
-    EXPECT_EQ(MenuTextColour(true, 7), 0xFF000000u);
-    EXPECT_EQ(MenuTextColour(true, 1001), 0xFFFFFFFFu);
+    EXPECT_EQ(WorldTextColour(false, 7), 0xFFFFFFFFu);
+    EXPECT_EQ(WorldTextColour(false, 1001), 0xFFFFFFFFu);
+    EXPECT_EQ(WorldTextColour(true, 7), 0xFF000000u);
+    EXPECT_EQ(WorldTextColour(true, 1001), 0xFFFFFFFFu);
 }
 
 // Every screen draws a picture of its own: something where its buttons and texts stand, and not

@@ -17,8 +17,8 @@
 
 #include "d3dutil/d3dx_mesh.h"
 #include "d3dutil/d3dx_texture.h"
-#include "game/game_state.h"
-#include "shell/debug_log.h"
+#include "state/game_state.h"
+#include "platform/debug_log.h"
 #include "tests/test_support.h"
 #include "tools/assetgen/assetgen.h"
 #include "world/world.h"
@@ -45,8 +45,8 @@ struct GameFolder {
         fs::create_directory_symlink(fs::path(GameDir()) / "demo_data", "demo_data");
         StartDebugLog();
         game = GameState{};
-        game.engine = &engine;
-        game.renderBackground = 1;
+        game.process.engine = &engine;
+        game.options.renderBackground = 1;
     }
     ~GameFolder() {
         FreeWorldObjects(&engine);

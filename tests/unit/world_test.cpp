@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
-#include "game/random.h"
+#include "state/game_state.h"
+#include "platform/random.h"
 #include "platform/clock.h"
-#include "shell/debug_log.h"
+#include "platform/debug_log.h"
 #include "tests/resource_fixtures.h"
 #include "tests/test_support.h"
 #include "world/world.h"
@@ -33,8 +33,8 @@ struct WorldTest : ::testing::Test {
         WriteFile("b.x", fixtures::SquareXFile(1, kRedB, 0, 0));
         WriteFile("c.x", fixtures::SquareXFile(1, kRedC, 0, 0));
         game = GameState{};
-        game.engine = &engine;
-        game.renderBackground = 1;
+        game.process.engine = &engine;
+        game.options.renderBackground = 1;
         // The world before: no objects, fog 1 to 2, map 7.
         game.world.fogStart = 1;
         game.world.fogEnd = 2;
@@ -302,7 +302,7 @@ TEST_F(WorldTest, BackgroundsOffReadNoFileButTheShipStillLoads) {
     WriteFile("w.vxw", "TOTAL_OBJECTS: 1 OBJECT: a.x MAPID: 3");
     LoadWorld("w.vxw");
     ASSERT_EQ(Slots(), "a");
-    game.renderBackground = 0;
+    game.options.renderBackground = 0;
     ASSERT_TRUE(StartDebugLog());
     LoadWorld("no such file"); // not even opened: no box
     EXPECT_TRUE(boxes.boxes.empty());
@@ -390,7 +390,7 @@ TEST_F(WorldTest, CatalogueChoosesAtRandom) {
 TEST_F(WorldTest, RandomDrawIsMadeWithBackgroundsOffToo) {
     std::filesystem::create_directories("demo_data/Worlds");
     WriteFile("demo_data/Worlds/Worlds.dat", "2 one.vxw two.vxw");
-    game.renderBackground = 0;
+    game.options.renderBackground = 0;
     SeedRandom(42);
     ChooseRandomWorld();
     EXPECT_TRUE(boxes.boxes.empty()); // neither world file exists, and none was opened
