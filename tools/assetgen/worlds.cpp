@@ -387,7 +387,7 @@ std::vector<WorldObjectFile> Garden(Palette* palette, SkyLook* look) {
 std::vector<WorldObjectFile> Ship(Palette* palette, SkyLook* look) {
     Builder b;
     b.sun = SunAt(-20, 26);
-    *look = {Hex(0x9EC7EC), Hex(0xC8E1F3), Hex(0xEAF3F7), Hex(0xDDECF1),
+    *look = {Hex(0x8DBDE9), Hex(0xB4D6F0), Hex(0xE4F0F6), Hex(0xDDECF1),
              b.sun,         Hex(0xFFFFF4), 2.6,           11};
     AddSky(b);
     const uint32_t haze = 0xE3EEF3;
@@ -410,21 +410,14 @@ std::vector<WorldObjectFile> Ship(Palette* palette, SkyLook* look) {
     const Rgb wood = Hex(0xBC8E66), cap = Hex(0xD6AC80), bronze = Hex(0x9C8160);
     deck.Box({-12, 0, 0.4}, {12, 1.85, 1.0}, wood);
     deck.Box({-12.2, 1.85, 0.25}, {12.2, 2.05, 1.15}, cap);
-    for (int k = -5; k <= 5; ++k) // timberheads above the rail
-        if (k != 0) deck.Box({k * 2.2 - 0.18, 2.05, 0.5}, {k * 2.2 + 0.18, 2.45, 0.9}, wood);
     deck.Tube({0, 2.36, -1.6}, {0, 2.54, 1.3}, 0.36, 0.25, 8, bronze);
     deck.Tube({0, 2.54, 1.1}, {0, 2.54, 1.38}, 0.31, 0.31, 8, Mix(bronze, {1, 1, 1}, 0.15));
     deck.Blob({0, 2.34, -1.75}, {0.3, 0.3, 0.3}, 0.02, j, bronze);
-    // Masts and shrouds to the sides, so it is plainly a ship.
-    for (int side = -1; side <= 1; side += 2) {
-        Vec3d foot = {side * 9.0, 0, 6};
-        deck.Tube(foot, foot + Vec3d{0, 40, 0}, 0.45, 0.3, 6, wood);
-        for (int k = 0; k < 3; ++k)
-            deck.Tube({side * (10.5 + k * 0.5), 2.0, 0.7}, foot + Vec3d{0, 24 - k * 3.0, 0}, 0.06,
-                      0.06, 3, Hex(0x8E7B68));
-        deck.TwoSided(foot + Vec3d{-side * 0.4, 8, 0.5}, foot + Vec3d{-side * 0.4, 20, 0.5},
-                      foot + Vec3d{-side * 6.5, 9, 1.8}, Hex(0xF7F1E3));
-    }
+    // Shrouds from the chains at the rail up to the masthead behind the gun captain's back.
+    for (int side = -1; side <= 1; side += 2)
+        for (int k = 0; k < 4; ++k)
+            deck.Tube({side * (2.4 + k * 0.55), 2.0, 0.8}, {side * 1.2, 30, -24}, 0.05, 0.05, 3,
+                      Hex(0x8E7B68));
     b.Add("Deck", deck.mesh, "Palette.bmp", 0, 0, 0, 0x7FFFFE,
           "the gun deck: number 2 with haze 7FFFFE rocks with the swell");
 
