@@ -216,6 +216,7 @@ void ForceLoadWorld(const char* fileName) {
 void AllocateWorldObjects(int32_t count, D3DEngine* engine) {
     FreeWorldObjects(engine);
     World& w = game.world;
+    if (w.objects) return; // the old meshes could not be released: keep them rather than leak
     // The table has 8 bits for its size; a larger count keeps only those, so a file can never
     // ask for more than 255 entries.
     const uint8_t entries = (uint8_t)count;

@@ -6,6 +6,8 @@
 source "$(dirname "$0")/lib.bash"
 start_display
 cd "$GAME"
+# Played on black, without a world: the checks below read plain colours off the screen.
+printf '800\n600\n2000\n1\n0\nEOF\n' >demo_data/Options.dat
 
 # Dadover Ovod's table: "ZED" 4321 and "amy" 1234, the rest empty.
 {
@@ -88,7 +90,7 @@ move 760 40
 shot options
 read -r sx sy < <(centre -2.64 -2.04)
 click_at "$sx" "$sy"
-printf '800\n600\n500\n1\n1\nEOF\n' | cmp -s - demo_data/Options.dat ||
+printf '800\n600\n500\n1\n0\nEOF\n' | cmp -s - demo_data/Options.dat ||
     fail "Options.dat was not saved with the low level: $(cat demo_data/Options.dat)"
 
 # --- Back to the title and quit ---

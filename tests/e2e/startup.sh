@@ -6,24 +6,30 @@ source "$here/lib.bash"
 start_display
 
 cd "$GAME"
+# One world in the catalogue, so that the trace of its loading is always the same.
+printf '1\ndemo_data\\Worlds\\Garden\\Garden.VXW\n' >demo_data/Worlds/Worlds.dat
 ./vexlo 2>"$OUT/stderr.txt" &
 pid=$!
 win=$(wait_window Vexalith) || fail "no window titled Vexalith"
 geometry=$(xdotool getwindowgeometry "$win")
 echo "$geometry" | grep -q "Geometry: 784x561" || fail "client area is not 800x600 less the frame: $geometry"
 xprop -id "$win" _NET_WM_ICON | grep -q "64 x 64" || fail "the window has no 64 x 64 gem icon"
-sleep 0.5
-import -window "$win" "$OUT/running.png" || fail "screenshot"
-# The title menu stands in the middle; the rest of the frame is cleared to black.
-[ "$(pixel "$OUT/running.png" 700 300)" = "000000" ] || fail "the idle frame is not cleared to black"
+# The title menu stands in the middle, the garden all around it (its first frames may take a
+# moment on a busy machine).
+for _ in $(seq 1 25); do
+    sleep 0.2
+    import -window "$win" "$OUT/running.png" || fail "screenshot"
+    [ "$(pixel "$OUT/running.png" 700 300)" != "000000" ] && break
+done
+[ "$(pixel "$OUT/running.png" 700 300)" != "000000" ] || fail "no world behind the title menu"
 
 kill -TERM "$pid"
 wait_exit "$pid" 10
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
 
-# The whole trace: banner, device, fonts, gem meshes, the particle pool with its meshes, quads
-# with their pictures, the sound system with every sound of its catalogue, then the release of
-# each in shutdown order, the engine last.
+# The whole trace: banner, device, fonts, gem meshes, the world's objects with their pictures,
+# the particle pool with its meshes, quads with their pictures, the sound system with every sound
+# of its catalogue, then the release of each in shutdown order, the engine last.
 cmp -s "$here/startup_debug_log.txt" DebugLog.txt ||
     fail "DebugLog.txt differs from the expected trace: $(diff "$here/startup_debug_log.txt" DebugLog.txt | head -n 5)"
 echo "startup: ok"

@@ -53,6 +53,11 @@ struct MenuCommands : ::testing::Test {
             WriteFile(std::string("data/Scores/") + files[i] + ".VXS",
                       TableFile(files[i], 100 * (i + 1)));
         WriteFile("demo_data/Options.dat", optionsFile);
+        // Worlds that only name their map: 3 from the catalogue, 4 the ship's deck.
+        std::filesystem::create_directories("demo_data/Worlds/Ship");
+        WriteFile("demo_data/Worlds/Worlds.dat", "1 demo_data\\Worlds\\w.VXW");
+        WriteFile("demo_data/Worlds/w.VXW", "MAPID: 3");
+        WriteFile("demo_data/Worlds/Ship/Ship.VXW", "MAPID: 4");
         sounds.clear();
         pages.clear();
         SetSoundRecorder([](const SoundRequest& r) { sounds.push_back(r); });
@@ -170,6 +175,7 @@ TEST_F(MenuCommands, EveryButton) {
         game.menu.scoreInitialsLength = 2;
         game.menu.uploadStatus = c.uploadBefore;
         game.menu.scoreTable.scores[0] = -1; // no table loaded yet
+        game.world.mapId = 9;
 
         OnMenuClick();
 
@@ -183,6 +189,11 @@ TEST_F(MenuCommands, EveryButton) {
         EXPECT_EQ(game.play.gameType, c.started < 0 ? TimedVuvo : c.started);
         EXPECT_EQ(QuitPosted(), c.quit);
         EXPECT_TRUE(boxes.boxes.empty());
+        // A board game and leaving one from the pause screen draw a new world; Zozo Zara loads
+        // its deck.
+        const bool newWorld = (c.started >= 0 && c.started != ShipVuvo) ||
+                              (c.screen == Pause && c.button == 1);
+        EXPECT_EQ(game.world.mapId, c.started == ShipVuvo ? 4 : newWorld ? 3 : 9);
         bool stored = c.screen == EnterInitials && c.button == 0;
         EXPECT_EQ(game.menu.uploadStatus, stored ? 0 : c.uploadBefore); // the upload question anew
         if (c.file) {
