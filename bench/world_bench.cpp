@@ -1,0 +1,103 @@
+// Loading and drawing the background worlds on the offscreen device.
+//   BM_LoadWorld/<n>: ForceLoadWorld of world n (0..3 the catalogue's, 4 the gun deck): three
+//   passes over the file, every .x mesh parsed and every texture made, the old world released.
+//   It runs between two frames when a game starts or ends; the goal is 50 ms for the largest.
+//   BM_DrawWorld/<n>: one frame of world n behind nothing else, waited for.
+// Run from the build directory: ./world_bench (it uses the game's demo_data).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/debug_log.h"
+#include "render/d3d_engine.h"
+#include "state/game_state.h"
+#include "world/world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kWorlds[] = {"Lagoon", "Pass", "Cavern", "Garden", "Ship"};
+
+std::string WorldFile(int n) {
+    return std::string("demo_data\\Worlds\\") + kWorlds[n] + "\\" + kWorlds[n] + ".VXW";
+}
+
+bool PrepareData() {
+    const char* env = getenv("VEXLO_GAME_DIR");
+    const fs::path game = env ? fs::path(env) : fs::current_path() / "game";
+    const fs::path work = fs::current_path() / "bench_scratch" / "worlds";
+    if (!fs::exists(game / "demo_data" / "Worlds" / "Worlds.dat")) return false;
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::create_directory_symlink(fs::absolute(game / "demo_data"), work / "demo_data");
+    fs::current_path(work);
+    return StartDebugLog();
+}
+
+bool StartDevice() {
+    static bool started = false;
+    if (started) return game.process.engine != nullptr;
+    started = true;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WNDCLASSEX wc = {};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "VexloBench";
+    RegisterClassEx(&wc);
+    HWND hwnd = CreateWindow("VexloBench", "bench", 0, 0, 800, 600, nullptr);
+    game.process.engine = new D3DEngine();
+    if (hwnd && game.process.engine->InitD3D(hwnd)) return true;
+    delete game.process.engine;
+    game.process.engine = nullptr;
+    return false;
+}
+
+void BM_LoadWorld(benchmark::State& state) {
+    if (!StartDevice()) return state.SkipWithError("no device");
+    const std::string file = WorldFile((int)state.range(0));
+    for (auto _ : state) {
+        ForceLoadWorld(file.c_str());
+        // The trace grows by every load; starting it afresh keeps its cost that of one load.
+        state.PauseTiming();
+        StartDebugLog();
+        state.ResumeTiming();
+    }
+    state.SetLabel(kWorlds[state.range(0)]);
+    FreeWorldObjects(game.process.engine);
+}
+BENCHMARK(BM_LoadWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_DrawWorld(benchmark::State& state) {
+    if (!StartDevice()) return state.SkipWithError("no device");
+    D3DEngine& engine = *game.process.engine;
+    ForceLoadWorld(WorldFile((int)state.range(0)).c_str());
+    uint32_t pixel;
+    for (auto _ : state) {
+        engine.BeginFrame(Camera{{0, 0, -5}, {0, 0, 0}}, 800, 600);
+        DrawWorld(0, -3.89f, 0, 0, 0, 0, &engine);
+        engine.g_pd3dDevice->ReadBackBuffer(0, 0, 1, 1, &pixel); // waits for the frame
+        engine.EndFrame();
+    }
+    state.SetLabel(kWorlds[state.range(0)]);
+    FreeWorldObjects(&engine);
+}
+BENCHMARK(BM_DrawWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!PrepareData()) {
+        fprintf(stderr, "world_bench: run it from the build directory after a build\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (game.process.engine) {
+        game.process.engine->Cleanup();
+        delete game.process.engine;
+    }
+    return 0;
+}

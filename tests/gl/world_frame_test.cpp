@@ -1,0 +1,138 @@
+// The generated worlds drawn behind the title menu on a real offscreen context: each one fills
+// the whole view and is light where the black texts stand, and the title over a world differs
+// from the black one while its buttons and captions stay where they were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/menu.h"
+#include "platform/debug_log.h"
+#include "shell/startup_resources.h"
+#include "state/game_state.h"
+#include "tests/test_support.h"
+#include "world/world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const int screenW = 800, screenH = 600;
+const char* const kWorlds[] = {"Lagoon", "Pass", "Cavern", "Garden", "Ship"};
+
+struct WorldFrame : ::testing::Test {
+    ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
+    BoxRecorder boxes;
+    GlWindow* gl = nullptr;
+
+    void SetUp() override {
+        fs::create_directory_symlink(fs::path(GameDir()) / "demo_data", "demo_data");
+        ASSERT_TRUE(StartDebugLog());
+        game = GameState();
+        gl = new GlWindow(screenW, screenH);
+        ASSERT_TRUE(gl->Ready());
+        game.process.engine = &gl->engine;
+        game.process.hWnd = gl->hwnd;
+        game.media.smallFont = gl->engine.D3D_LoadFont(15, 600, screenW, screenH, "Arial");
+        game.media.largeFont = gl->engine.D3D_LoadFont(20, 600, screenW, screenH, "Arial");
+        CreateQuads();
+        // Fog as start-up leaves it.
+        gl->engine.SetRenderState(D3DRS_FOGENABLE, 1);
+        gl->engine.SetRenderState(D3DRS_FOGTABLEMODE, D3DFOG_LINEAR);
+        gl->engine.SetRenderState(D3DRS_FOGCOLOR, 0x007FFFFF);
+        SetTestCursor(true, 790, 590); // on no button
+    }
+    void TearDown() override {
+        SetTestCursor(false);
+        if (!gl) return;
+        FreeWorldObjects(&gl->engine);
+        DeleteQuads();
+        game.media.smallFont = D3D_DestroyFont(game.media.smallFont);
+        game.media.largeFont = D3D_DestroyFont(game.media.largeFont);
+        game.process.engine = nullptr;
+        DestroyWindow(gl->hwnd);
+        delete gl;
+        game = GameState();
+    }
+
+    std::vector<uint32_t> Frame(uint8_t screen) {
+        game.menu.menuScreen = screen;
+        DrawMenu();
+        std::vector<uint32_t> pixels((size_t)screenW * screenH);
+        gl->Device()->ReadBackBuffer(0, 0, screenW, screenH, pixels.data());
+        return pixels;
+    }
+};
+
+double Luminance(uint32_t c) {
+    return (0.299 * ((c >> 16) & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * (c & 0xFF)) / 255;
+}
+
+// Mean luminance of a box given in fractions of the window.
+double MeanLuminance(const std::vector<uint32_t>& p, double x0, double y0, double x1, double y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = (int)(y0 * screenH); y < (int)(y1 * screenH); ++y)
+        for (int x = (int)(x0 * screenW); x < (int)(x1 * screenW); ++x, ++n)
+            sum += Luminance(p[(size_t)y * screenW + x]);
+    return n ? sum / n : 0;
+}
+
+TEST_F(WorldFrame, EveryWorldFillsTheViewAndIsLightWhereTextsStand) {
+    const uint8_t nothing = 200; // a screen number that draws no buttons or texts
+    for (const char* name : kWorlds) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string("demo_data\\Worlds\\") + name + "\\" + name + ".VXW";
+        ForceLoadWorld(file.c_str());
+        ASSERT_TRUE(boxes.boxes.empty());
+        const std::vector<uint32_t> p = Frame(nothing);
+        int black = 0;
+        for (uint32_t c : p)
+            black += (c & 0xFFFFFF) == 0;
+        EXPECT_EQ(black, 0) << "pixels the world leaves uncovered";
+        // Introductions and help run across the top, the title's name sits in the bottom-left
+        // corner: black text needs a light ground there. The whole view stays high-key too.
+        EXPECT_GT(MeanLuminance(p, 0, 0, 1, 0.25), 0.6);
+        EXPECT_GT(MeanLuminance(p, 0, 0.84, 0.25, 0.96), 0.55);
+        EXPECT_GT(MeanLuminance(p, 0, 0, 1, 1), 0.6);
+    }
+}
+
+TEST_F(WorldFrame, TitleOverAWorldKeepsItsButtonsAndCaptions) {
+    game.options.renderBackground = 0;
+    LoadWorld("demo_data\\Worlds\\Garden\\Garden.VXW"); // not read: backgrounds are off
+    const std::vector<uint32_t> black = Frame(Title);
+    game.options.renderBackground = 1;
+    LoadWorld("demo_data\\Worlds\\Garden\\Garden.VXW");
+    ASSERT_NE(game.world.objects, nullptr);
+    const std::vector<uint32_t> world = Frame(Title);
+
+    int background = 0, changed = 0, captionPixels = 0, captionsKept = 0;
+    for (size_t i = 0; i < black.size(); ++i) {
+        if ((black[i] & 0xFFFFFF) == 0) {
+            ++background;
+            changed += (world[i] & 0xFFFFFF) != 0;
+        }
+        // The button column: captions are pure white in both pictures, pixel for pixel.
+        const int x = (int)(i % screenW), y = (int)(i / screenW);
+        if (x > 280 && x < 520 && y > 90 && y < 400 && (black[i] & 0xFFFFFF) == 0xFFFFFF) {
+            ++captionPixels;
+            captionsKept += (world[i] & 0xFFFFFF) == 0xFFFFFF;
+        }
+    }
+    EXPECT_GT(changed, background * 99 / 100);
+    ASSERT_GT(captionPixels, 200);
+    EXPECT_EQ(captionsKept, captionPixels);
+    // "Vexalith" in the bottom-left corner: white on black, black over the world.
+    int whiteText = 0, blackText = 0;
+    for (int y = 507; y < 527; ++y)
+        for (int x = 4; x < 90; ++x) {
+            whiteText += (black[(size_t)y * screenW + x] & 0xFFFFFF) == 0xFFFFFF;
+            blackText += (world[(size_t)y * screenW + x] & 0xFFFFFF) == 0;
+        }
+    EXPECT_GT(whiteText, 50);
+    EXPECT_GT(blackText, 50);
+}
+
+} // namespace
