@@ -48,8 +48,10 @@ TEST(StartupSeed, StartsAFewMillisecondsApartDealDifferentBoards) {
     FirstBoard c = StartAt(wrapped, "seed_c");
     EXPECT_FALSE(a == b);
 
-    // The seed is the clock's value: dealing from it by hand gives the same board.
+    // The seed is the clock's value: dealing from it by hand gives the same board, once the
+    // draw of the background world, which comes first, is taken.
     SeedRandom((uint32_t)boot);
+    Random();
     DealBoard();
     FirstBoard byHand = {};
     for (int i = 0; i < CellCount; ++i)
@@ -57,6 +59,7 @@ TEST(StartupSeed, StartsAFewMillisecondsApartDealDifferentBoards) {
     EXPECT_TRUE(a == byHand);
     // Past the wrap only the low 32 bits count: 171 ms.
     SeedRandom(171);
+    Random();
     DealBoard();
     for (int i = 0; i < CellCount; ++i)
         byHand.colours[i] = (uint8_t)game.play.cellColour[i];
