@@ -38,6 +38,8 @@ export PATH="$OUT/bin:$PATH"
 
 start_display
 cd "$GAME"
+# Played on black, without a world: the checks below read plain colours off the screen.
+printf '800\n600\n2000\n1\n0\nEOF\n' >demo_data/Options.dat
 rm -f data/Scores/*.VXS # an empty table: any score above 0 is a high score
 ./vexlo 2>"$OUT/stderr.txt" &
 pid=$!

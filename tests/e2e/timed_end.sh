@@ -5,6 +5,8 @@
 source "$(dirname "$0")/lib.bash"
 start_display
 cd "$GAME"
+# Played on black, without a world: the checks below read plain colours off the screen.
+printf '800\n600\n2000\n1\n0\nEOF\n' >demo_data/Options.dat
 
 ./vexlo 2>"$OUT/stderr.txt" &
 pid=$!
