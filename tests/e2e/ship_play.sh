@@ -39,6 +39,8 @@ move 392 300
 played=$(date +%s%N)
 sleep 4
 shot deck
+# The deck fills the picture below the HUD; gems drift in front of it.
+[ "$(lit deck 784x400+0+100)" -gt 100000 ] || fail "the ship's world is not drawn"
 # The mode's two HUD lines ("Vuvo Missed: 0/10", "Power Up: None(0)") stand right of the top
 # score, and a third marker bar separates them (lit by the circling light, so never quite white).
 [ "$(white_in deck 322 5 160 25)" -gt 60 ] || fail "no \"Vuvo Missed\" line in the HUD"
