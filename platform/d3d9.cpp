@@ -647,6 +647,10 @@ IDirect3DTexture9* IDirect3DDevice9::CreateTextureFromArgb(const uint32_t* argb,
     GLuint name = 0;
     glGenTextures(1, &name);
     if (!name) return nullptr;
+    // The stage's binding is put back as GL holds it: the texture last set on the stage may
+    // have been released since (a world replaced after it was drawn), and GL has unbound it.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -656,7 +660,7 @@ IDirect3DTexture9* IDirect3DDevice9::CreateTextureFromArgb(const uint32_t* argb,
     // ARGB words in memory are the bytes B, G, R, A.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  argb);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->glName : 0);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)bound);
     return new IDirect3DTexture9{name, w, h};
 }
 
