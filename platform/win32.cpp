@@ -38,6 +38,9 @@ static POINT testCursorClient;
 static bool keyboardCursor;
 static POINT keyboardCursorClient;
 static POINT lastMouse = {-1, -1};
+// Where the pointer was warped lately: their motion events may arrive a few warps late.
+static POINT warpedTo[16];
+static int warpCount;
 
 static bool StartVideo() {
     if (videoStarted) return true;
@@ -206,6 +209,9 @@ static void PushKey(UINT message, WPARAM key) {
 // The real mouse moved or pressed a button: the cursor is the mouse's again.
 static void MouseUsed(int x, int y, bool moved) {
     if (moved && x == lastMouse.x && y == lastMouse.y) return; // no move (focus or enter)
+    if (moved && keyboardCursor)
+        for (int i = 0; i < warpCount && i < 16; ++i)
+            if (warpedTo[i].x == x && warpedTo[i].y == y) return; // our own warp
     lastMouse = POINT{x, y};
     keyboardCursor = false;
 }
@@ -373,9 +379,14 @@ void SetTestCursor(bool enabled, int clientX, int clientY) {
     keyboardCursor = false; // the tests' mouse moved
 }
 
-void SetKeyboardCursor(int clientX, int clientY) {
+void SetKeyboardCursor(int clientX, int clientY, bool showPointer) {
     keyboardCursor = true;
     keyboardCursorClient = POINT{clientX, clientY};
+    if (!showPointer || !videoStarted || !mainWindow.sdl || testCursor) return;
+    // The motion this warp reports lands where the mouse is now taken to be, so it is no move.
+    lastMouse = POINT{clientX, clientY};
+    warpedTo[warpCount++ % 16] = lastMouse;
+    SDL_WarpMouseInWindow(mainWindow.sdl, clientX, clientY);
 }
 
 void ReleaseKeyboardCursor() {

@@ -178,8 +178,9 @@ BOOL ReleaseCapture();
 
 // The pointer the keyboard and gamepads steer: while it is set, GetCursorPos reports this point
 // (client pixels) instead of the mouse. The real mouse moving or pressing a button takes the
-// cursor back at once.
-void SetKeyboardCursor(int clientX, int clientY);
+// cursor back at once. With showPointer the mouse pointer is moved there too, so the player
+// sees a point that nothing drawn marks (the aim of a cannon); that move hands nothing back.
+void SetKeyboardCursor(int clientX, int clientY, bool showPointer = false);
 void ReleaseKeyboardCursor();
 bool KeyboardCursorActive();
 

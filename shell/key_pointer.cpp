@@ -32,6 +32,10 @@ static bool BoardShown() {
     return game.menu.menuScreen == None && game.play.gameType != ShipVuvo;
 }
 
+static bool SeaShown() {
+    return game.menu.menuScreen == None && game.play.gameType == ShipVuvo;
+}
+
 static void Enqueue(KeyAction action) {
     if (keys.actionCount < MaxKeyActions) keys.actions[keys.actionCount++] = action;
 }
@@ -54,6 +58,7 @@ static void Aim(NavSpot spot) {
 static void Unlight() {
     keys.litButton = NoButton;
     keys.litCell = -1;
+    keys.aiming = 0;
 }
 
 static void Park() {
@@ -64,6 +69,12 @@ static void Park() {
 // Exactly what a left click does, through the window procedure.
 static void Click() {
     WndProc(game.process.hWnd, WM_LBUTTONDOWN, 0, 0);
+}
+
+// A right click, pressed and let go: the armed power-up in Zozo Zara.
+static void RightClick() {
+    WndProc(game.process.hWnd, WM_RBUTTONDOWN, 0, 0);
+    WndProc(game.process.hWnd, WM_RBUTTONUP, 0, 0);
 }
 
 // --- menus ---
@@ -244,17 +255,74 @@ static void SteadyTurn() {
     D3DXMatrixMultiply(&game.play.boardMatrix, &game.play.boardMatrix, &turn);
 }
 
+// --- Zozo Zara ---
+
+// The aim moves this many pixels a second when a direction is first held, and up to twice
+// that after a second of holding.
+static const float aimPixelsPerSecond = 240.0f;
+
+// The aim point starts in the middle of the sea, where the cannon fires straight ahead.
+static void StartSeaAim() {
+    keys.aimX = (float)(game.options.screenWidth / 2);
+    keys.aimY = (float)(game.options.screenHeight / 2);
+    keys.aiming = 1;
+    keys.active = 1;
+    SetKeyboardCursor((int)keys.aimX, (int)keys.aimY, true);
+}
+
+// A shot from the keys: at the aim point, or at the middle when the keys have taken the cursor
+// but not moved the aim yet; at the mouse when the mouse has the cursor.
+static void SeaShot(void (*shot)()) {
+    if (keys.active && !keys.aiming) StartSeaAim();
+    shot();
+}
+
+// Held directions move the aim point (the cursor the cannon fires at) across the sea, from the
+// middle of the window the first time; shown by the mouse pointer, as nothing else marks it.
+static void MoveSeaAim() {
+    float dx = 0, dy = 0;
+    for (int d = 0; d < 4; ++d) {
+        if (!keys.arrowHeld[d] && !keys.padHeld[d]) continue;
+        if (d == NavLeft) dx -= 1;
+        if (d == NavRight) dx += 1;
+        if (d == NavUp) dy -= 1;
+        if (d == NavDown) dy += 1;
+    }
+    if (dx == 0 && dy == 0) {
+        keys.aimHeldSeconds = 0;
+        return;
+    }
+    float width = (float)game.options.screenWidth, height = (float)game.options.screenHeight;
+    if (!keys.aiming) StartSeaAim();
+    float seconds = 1.0f / (float)MotionFramesPerSecond();
+    float speed = aimPixelsPerSecond * (1.0f + (keys.aimHeldSeconds < 1 ? keys.aimHeldSeconds : 1));
+    keys.aimHeldSeconds += seconds;
+    float x = keys.aimX + dx * speed * seconds, y = keys.aimY + dy * speed * seconds;
+    keys.aimX = x < 0 ? 0 : x > width ? width : x;
+    keys.aimY = y < 0 ? 0 : y > height ? height : y;
+    keys.active = 1;
+    SetKeyboardCursor((int)std::lround(keys.aimX), (int)std::lround(keys.aimY), true);
+}
+
 // --- keys ---
 
 static void Arrow(NavDirection direction, bool keyboard) {
-    if (keyboard) {
-        keys.arrowHeld[direction] = 1;
-        if (keys.shiftHeld && BoardShown()) return; // Shift + arrows turn the cube instead
-    }
+    (keyboard ? keys.arrowHeld : keys.padHeld)[direction] = 1;
+    if (SeaShown()) return;                                 // held, the arrows move the aim point
+    if (keyboard && keys.shiftHeld && BoardShown()) return; // Shift + arrows turn the cube
     Enqueue((KeyAction)direction);
 }
 
+// Shift, Control or a gamepad's X fires the armed power-up, once per press.
+static void PowerUpKey(uint8_t* held) {
+    bool first = !*held;
+    *held = 1;
+    if (first && SeaShown()) SeaShot(RightClick);
+}
+
 static void Press(bool returnKey) {
+    if (SeaShown()) return SeaShot(Click); // the cannon fires at the cursor
+
     // On the text screens Space types (or is refused) and only Return presses.
     if (TextEntryScreen()) {
         if (returnKey) Enqueue(KeyPressFirst);
@@ -269,7 +337,13 @@ static void Zoom(float step) {
 
 void KeyPointerKeyDown(WPARAM key) {
     switch (key) {
-    case VK_SHIFT: keys.shiftHeld = 1; break;
+    case VK_SHIFT: PowerUpKey(&keys.shiftHeld); break;
+    case VK_CONTROL: PowerUpKey(&keys.controlHeld); break;
+    case VK_GAMEPAD_X: {
+        uint8_t once = 0; // a gamepad button does not repeat
+        PowerUpKey(&once);
+        break;
+    }
     case VK_LEFT: Arrow(NavLeft, true); break;
     case VK_RIGHT: Arrow(NavRight, true); break;
     case VK_UP: Arrow(NavUp, true); break;
@@ -312,6 +386,15 @@ void KeyPointerKeyDown(WPARAM key) {
 void KeyPointerKeyUp(WPARAM key) {
     switch (key) {
     case VK_SHIFT: keys.shiftHeld = 0; break;
+    case VK_CONTROL: keys.controlHeld = 0; break;
+    case VK_GAMEPAD_DPAD_LEFT:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_LEFT: keys.padHeld[NavLeft] = 0; break;
+    case VK_GAMEPAD_DPAD_RIGHT:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_RIGHT: keys.padHeld[NavRight] = 0; break;
+    case VK_GAMEPAD_DPAD_UP:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_UP: keys.padHeld[NavUp] = 0; break;
+    case VK_GAMEPAD_DPAD_DOWN:
+    case VK_GAMEPAD_LEFT_THUMBSTICK_DOWN: keys.padHeld[NavDown] = 0; break;
     case VK_LEFT: keys.arrowHeld[NavLeft] = 0; break;
     case VK_RIGHT: keys.arrowHeld[NavRight] = 0; break;
     case VK_UP: keys.arrowHeld[NavUp] = 0; break;
@@ -340,9 +423,9 @@ void KeyPointerMouseUsed() {
 }
 
 void KeyPointerFocusLost() {
-    keys.shiftHeld = 0;
+    keys.shiftHeld = keys.controlHeld = 0;
     for (int d = 0; d < 4; ++d)
-        keys.arrowHeld[d] = keys.turnHeld[d] = 0;
+        keys.arrowHeld[d] = keys.turnHeld[d] = keys.padHeld[d] = 0;
 }
 
 // One step per drawn frame, and only against the screen that frame showed.
@@ -378,4 +461,5 @@ void KeyPointerTick() {
     TakeStep(boardFresh);
     // Turned after the step, so the step aims with the picture the last frame showed.
     if (BoardShown()) SteadyTurn();
+    if (SeaShown()) MoveSeaAim();
 }

@@ -49,4 +49,9 @@ struct KeyPointerState {
     uint8_t shiftHeld = 0;
     uint8_t arrowHeld[4] = {}; // left, right, up, down
     uint8_t turnHeld[4] = {};  // right stick: left, right, up, down
+    uint8_t padHeld[4] = {};   // d-pad or left stick: left, right, up, down
+    uint8_t controlHeld = 0;   // a Control key is down
+    // Zozo Zara: the pointer is the cannon's aim point, moved while directions are held.
+    uint8_t aiming = 0;
+    float aimHeldSeconds = 0; // how long a direction has been held: the aim speeds up
 };
