@@ -1,6 +1,6 @@
 // Zozo Zara from the keyboard on a real context: held arrows move the cannon's aim point across
 // the sea, faster the longer they are held and never off the window; Return fires a ball at it,
-// Shift and Control the armed power-up, once per press.
+// Shift, Control and a gamepad's X the armed power-up, once per press.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,7 +107,7 @@ TEST(KeySea, HeldArrowsMoveTheAimFasterAndReturnFiresAtIt) {
     EXPECT_NEAR(ball->heading[0], DriftX(100), 1e-5f);
 }
 
-TEST(KeySea, ShiftAndControlFireTheArmedPowerUpOncePerPress) {
+TEST(KeySea, ShiftControlAndXFireTheArmedPowerUpOncePerPress) {
     FakeClock clock;
     RunningGame g("keys_sea_power");
     ASSERT_TRUE(g.started);
@@ -135,8 +135,8 @@ TEST(KeySea, ShiftAndControlFireTheArmedPowerUpOncePerPress) {
     Key(WM_KEYUP, VK_CONTROL);
     Turns(1);
     EXPECT_EQ(game.play.powerUpShots, 2);
-    Key(WM_KEYDOWN, VK_SHIFT);
-    Key(WM_KEYUP, VK_SHIFT);
+    Key(WM_KEYDOWN, VK_GAMEPAD_X); // a gamepad's X
+    Key(WM_KEYUP, VK_GAMEPAD_X);
     Turns(1);
     EXPECT_EQ(game.play.powerUpShots, 1);
     EXPECT_EQ(game.input.dragging, 0); // the right click was let go again
