@@ -7,7 +7,7 @@
 
 // A fake clock, and a scratch folder for the engine's trace.
 struct FakeClock {
-    ScratchDir dir{"frame_rate"};
+    ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     explicit FakeClock(uint32_t start) { SetFakeClock(true, start); }
     ~FakeClock() { SetFakeClock(false); }
 };

@@ -18,7 +18,8 @@ namespace {
 const uint32_t kT = 500000;
 
 struct PoolFixture : ::testing::Test {
-    ScratchDir dir{"particles"}; // the pool traces into DebugLog.txt
+    // The pool traces into DebugLog.txt: one folder per test, so tests can run side by side.
+    ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     D3DEngine engine;            // no device: draws are skipped after the material is set
     D3DMATERIAL9 debrisMaterial = {};
     GameState saved = game;

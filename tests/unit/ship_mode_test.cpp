@@ -31,7 +31,8 @@ void RecordSound(const SoundRequest& r) {
 }
 
 struct ShipFixture : ::testing::Test {
-    ScratchDir dir{"ship_mode"}; // the pool traces into DebugLog.txt
+    // The pool traces into DebugLog.txt: one folder per test, so tests can run side by side.
+    ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     BoxRecorder boxes;           // a new game may look for files this folder does not have
     D3DEngine engine;            // no device: MeshesTouch needs none, drawing is skipped
     GameState saved = game;
