@@ -93,6 +93,7 @@ uint32_t GlWindow::Pixel(int x, int y) const {
 #include "state/game_state.h"
 #include "persist/options.h"
 #include "platform/resources.h"
+#include "platform/clock.h"
 #include "shell/app.h"
 
 RunningGame::RunningGame(const char* name) : dir(name) {
@@ -140,4 +141,15 @@ bool RunningGame::Screenshot(const char* name) const {
     const IDirect3DDevice9* d = game.process.engine->g_pd3dDevice;
     if (d->presentedFrame.empty()) return false;
     return WritePng(name, d->presentedFrame.data(), d->backBufferWidth, d->backBufferHeight);
+}
+
+void RunLoopFrames(int frames) {
+    int code = 0;
+    for (int i = 0; i < frames; ++i) {
+        AdvanceFakeClock(16);
+        MSG peek;
+        while (PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE) && peek.message != WM_QUIT)
+            MainLoopTurn(&code);
+        MainLoopTurn(&code);
+    }
 }

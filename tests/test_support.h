@@ -33,6 +33,10 @@ bool SaveScreenshot(IDirect3DDevice9* device, const char* name);
 
 #include "render/d3d_engine.h"
 
+// Main-loop turns as the game runs them, 16 ms of fake time per frame: every waiting message is
+// dispatched, then one idle turn draws the frame. Needs the fake clock on.
+void RunLoopFrames(int frames);
+
 // A game window with a live engine on the offscreen GL driver, for rendering tests.
 struct GlWindow {
     HWND hwnd = nullptr;

@@ -20,17 +20,6 @@ struct FakeClock {
     ~FakeClock() { SetFakeClock(false); }
 };
 
-void Turns(int frames) {
-    int code = 0;
-    for (int i = 0; i < frames; ++i) {
-        AdvanceFakeClock(16);
-        MSG peek;
-        while (PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE) && peek.message != WM_QUIT)
-            MainLoopTurn(&code);
-        MainLoopTurn(&code);
-    }
-}
-
 // A virtual controller with every standard button and axis, in SDL's own order.
 struct VirtualPad {
     int deviceIndex = -1;
@@ -59,17 +48,17 @@ struct VirtualPad {
     }
     void Button(SDL_GameControllerButton b, bool down) {
         SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0);
-        Turns(1);
+        RunLoopFrames(1);
     }
     // Pressed and let go, then frames for the pointer's step.
     void Tap(SDL_GameControllerButton b) {
         Button(b, true);
         Button(b, false);
-        Turns(2);
+        RunLoopFrames(2);
     }
     void Axis(SDL_GameControllerAxis a, int value) {
         SDL_JoystickSetVirtualAxis(joystick, a, (Sint16)value);
-        Turns(1);
+        RunLoopFrames(1);
     }
 };
 
@@ -78,10 +67,10 @@ TEST(Gamepad, APluggedInPadPlaysTheMenusAndTheGame) {
     FakeClock clock;
     RunningGame g("gamepad_play");
     ASSERT_TRUE(g.started);
-    Turns(1);
+    RunLoopFrames(1);
     VirtualPad pad;
     ASSERT_NE(pad.joystick, nullptr) << SDL_GetError();
-    Turns(2);
+    RunLoopFrames(2);
     ASSERT_EQ(OpenGamepadCount(), 1);
 
     pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
@@ -91,13 +80,13 @@ TEST(Gamepad, APluggedInPadPlaysTheMenusAndTheGame) {
     pad.Tap(SDL_CONTROLLER_BUTTON_A); // "Free Vuvo"
     EXPECT_EQ(game.menu.menuScreen, IntroFree);
     pad.Tap(SDL_CONTROLLER_BUTTON_B); // Back on a menu: the screen's own "Back"
-    Turns(2);
+    RunLoopFrames(2);
     EXPECT_EQ(game.menu.menuScreen, Title);
 
     // The left stick steps like the d-pad: past half way it holds, and lets go near the middle.
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 30000);
     pad.Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
-    Turns(2);
+    RunLoopFrames(2);
     EXPECT_EQ(game.menu.hoverButton, 0);
     pad.Tap(SDL_CONTROLLER_BUTTON_A); // "Dadover Ovod"
     pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -108,7 +97,7 @@ TEST(Gamepad, APluggedInPadPlaysTheMenusAndTheGame) {
     // The right stick turns the cube while held, the shoulders zoom.
     D3DXMATRIX start = game.play.boardMatrix;
     pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, 32767);
-    Turns(10);
+    RunLoopFrames(10);
     pad.Axis(SDL_CONTROLLER_AXIS_RIGHTX, 0);
     EXPECT_NE(std::memcmp(&start, &game.play.boardMatrix, sizeof start), 0);
     float zoom = game.play.zoom;
@@ -128,7 +117,7 @@ TEST(Gamepad, APluggedInPadPlaysTheMenusAndTheGame) {
     pad.Tap(SDL_CONTROLLER_BUTTON_START); // Escape on a menu does nothing
     EXPECT_EQ(game.menu.menuScreen, Pause);
     pad.Tap(SDL_CONTROLLER_BUTTON_B); // Back on the pause screen: "Keep playing!"
-    Turns(2);
+    RunLoopFrames(2);
     EXPECT_EQ(game.menu.menuScreen, None);
     pad.Tap(SDL_CONTROLLER_BUTTON_START);
     EXPECT_EQ(game.menu.menuScreen, Pause);
@@ -139,17 +128,17 @@ TEST(Gamepad, HeldDirectionsRepeatAndTwoPadsBothWork) {
     FakeClock clock;
     RunningGame g("gamepad_two");
     ASSERT_TRUE(g.started);
-    Turns(1);
+    RunLoopFrames(1);
     VirtualPad first, second;
     ASSERT_NE(second.joystick, nullptr) << SDL_GetError();
-    Turns(2);
+    RunLoopFrames(2);
     ASSERT_EQ(OpenGamepadCount(), 2);
 
     // Held: one step at once, the repeats after 400 ms and then every 120 ms.
     first.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
-    Turns(32); // 512 ms
+    RunLoopFrames(32); // 512 ms
     first.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
-    Turns(2);
+    RunLoopFrames(2);
     EXPECT_EQ(game.menu.hoverButton, 1);
 
     second.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
@@ -162,18 +151,18 @@ TEST(Gamepad, HeldDirectionsRepeatAndTwoPadsBothWork) {
     second.Tap(SDL_CONTROLLER_BUTTON_A);
     ASSERT_EQ(game.menu.menuScreen, None);
     second.Axis(SDL_CONTROLLER_AXIS_RIGHTY, -32768);
-    Turns(3);
+    RunLoopFrames(3);
     second.Unplug();
-    Turns(3);
+    RunLoopFrames(3);
     EXPECT_EQ(OpenGamepadCount(), 1);
     D3DXMATRIX after = game.play.boardMatrix;
-    Turns(5);
+    RunLoopFrames(5);
     EXPECT_EQ(std::memcmp(&after, &game.play.boardMatrix, sizeof after), 0);
     PostMessage(game.process.hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
-    Turns(1);
+    RunLoopFrames(1);
     EXPECT_EQ(game.menu.menuScreen, Pause);
     first.Tap(SDL_CONTROLLER_BUTTON_B);
-    Turns(2);
+    RunLoopFrames(2);
     EXPECT_EQ(game.menu.menuScreen, None);
 }
 

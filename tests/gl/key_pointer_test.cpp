@@ -22,18 +22,6 @@ struct FakeClock {
     ~FakeClock() { SetFakeClock(false); }
 };
 
-// Idle turns and messages as the main loop runs them, 16 ms of fake time per frame.
-void Turns(int frames) {
-    int code = 0;
-    for (int i = 0; i < frames; ++i) {
-        AdvanceFakeClock(16);
-        MSG peek;
-        while (PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE) && peek.message != WM_QUIT)
-            MainLoopTurn(&code);
-        MainLoopTurn(&code);
-    }
-}
-
 void KeyDown(WPARAM vk) {
     PostMessage(game.process.hWnd, WM_KEYDOWN, vk, 0);
 }
@@ -44,7 +32,7 @@ void KeyUp(WPARAM vk) {
 void Tap(WPARAM vk) {
     KeyDown(vk);
     KeyUp(vk);
-    Turns(2);
+    RunLoopFrames(2);
 }
 void Taps(const std::vector<WPARAM>& keys) {
     for (WPARAM k : keys)
@@ -103,12 +91,12 @@ TEST(KeyPointer, ArrowsAndTabLightTheButtonTheCursorWouldHover) {
     ASSERT_TRUE(g.started);
     for (const MenuCase& c : cases) {
         game.menu.menuScreen = c.screen;
-        Turns(2); // the new screen is drawn and the pointer lets go of the old one
+        RunLoopFrames(2); // the new screen is drawn and the pointer lets go of the old one
         Taps(c.keys);
         EXPECT_EQ(game.menu.hoverButton, c.lit) << c.name;
         EXPECT_EQ(game.keys.litButton, c.lit) << c.name;
         SetTestCursor(true, -100, -100); // the mouse takes over: nothing lit for the next row
-        Turns(1);
+        RunLoopFrames(1);
     }
 }
 
@@ -121,7 +109,7 @@ TEST(KeyPointer, EveryButtonTheKeysReachIsTheHoveredOne) {
     ASSERT_TRUE(g.started);
     for (uint8_t screen : screens) {
         game.menu.menuScreen = screen;
-        Turns(2);
+        RunLoopFrames(2);
         int buttons = game.keys.buttonCount;
         ASSERT_GT(buttons, 0) << (int)screen;
         std::vector<bool> seen(16);
@@ -140,7 +128,7 @@ TEST(KeyPointer, ReturnAndSpacePressLikeAClick) {
     FakeClock clock;
     RunningGame g("keys_press");
     ASSERT_TRUE(g.started);
-    Turns(1);
+    RunLoopFrames(1);
     Tap(VK_RETURN); // nothing lit: nothing pressed
     EXPECT_EQ(game.menu.menuScreen, Title);
     Taps({VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_SPACE}); // "More..."
@@ -156,13 +144,13 @@ TEST(KeyPointer, KeysTypedFastStillActOnWhatEachStepLit) {
     FakeClock clock;
     RunningGame g("keys_burst");
     ASSERT_TRUE(g.started);
-    Turns(1);
+    RunLoopFrames(1);
     // All queued before one frame is drawn, as xdotool types them.
     for (WPARAM k : {VK_DOWN, VK_DOWN, VK_RETURN, VK_RIGHT, VK_RIGHT, VK_RETURN}) {
         KeyDown(k);
         KeyUp(k);
     }
-    Turns(12);
+    RunLoopFrames(12);
     // "Free Vuvo"; on the next screen the first arrow lights "Back", the second "Play!".
     EXPECT_EQ(game.menu.menuScreen, None);
     EXPECT_EQ(game.play.gameType, FreeVuvo);
@@ -172,13 +160,13 @@ TEST(KeyPointer, KeyRepeatMovesOneStepPerRepeat) {
     FakeClock clock;
     RunningGame g("keys_repeat");
     ASSERT_TRUE(g.started);
-    Turns(1);
+    RunLoopFrames(1);
     for (int i = 0; i < 4; ++i) {
         KeyDown(VK_DOWN); // held: repeats arrive as further key-downs
-        Turns(2);
+        RunLoopFrames(2);
     }
     KeyUp(VK_DOWN);
-    Turns(2);
+    RunLoopFrames(2);
     EXPECT_EQ(game.menu.hoverButton, 3);
 }
 
@@ -189,19 +177,19 @@ TEST(KeyPointer, TextScreensTypeAsBeforeAndReturnPressesTheFirstButton) {
     game.menu.menuScreen = EnterInitials;
     strcpy(game.menu.scoreInitials, "_");
     game.menu.scoreInitialsLength = 0;
-    Turns(1);
+    RunLoopFrames(1);
     Taps({'A', VK_SPACE, 'B'});
     EXPECT_STREQ(game.menu.scoreInitials, "a b");
     EXPECT_EQ(game.menu.menuScreen, EnterInitials); // Space typed, it pressed nothing
     Tap(VK_RETURN);
-    Turns(2);
+    RunLoopFrames(2);
     EXPECT_EQ(game.menu.menuScreen, UploadScore); // "Continue"
 
     Taps({VK_SPACE, 'C'});
     EXPECT_STREQ(game.menu.userName, "c"); // Space types nothing here, nor presses
     EXPECT_EQ(game.menu.menuScreen, UploadScore);
     Taps({VK_DOWN, VK_DOWN, VK_RETURN}); // the lit "Don't upload"
-    Turns(2);
+    RunLoopFrames(2);
     EXPECT_EQ(game.menu.menuScreen, HighScores);
 }
 
@@ -209,12 +197,12 @@ TEST(KeyPointer, MovingTheMouseTakesTheCursorBack) {
     FakeClock clock;
     RunningGame g("keys_mouse_back");
     ASSERT_TRUE(g.started);
-    Turns(1);
+    RunLoopFrames(1);
     Taps({VK_DOWN, VK_DOWN});
     EXPECT_EQ(game.menu.hoverButton, 1);
     SetTestCursor(true, 5, 5); // the mouse moves to a corner
     PostMessage(game.process.hWnd, WM_MOUSEMOVE, 0, 0);
-    Turns(2);
+    RunLoopFrames(2);
     EXPECT_EQ(game.menu.hoverButton, 255);
     EXPECT_EQ(game.keys.active, 0);
     Tap(VK_RETURN); // nothing is lit any more
@@ -224,7 +212,7 @@ TEST(KeyPointer, MovingTheMouseTakesTheCursorBack) {
 }
 
 void StartClassicWithKeys() {
-    Turns(1);
+    RunLoopFrames(1);
     Taps({VK_DOWN, VK_RETURN, VK_RIGHT, VK_RIGHT, VK_RETURN}); // "Dadover Ovod", "Play!"
     ASSERT_EQ(game.menu.menuScreen, None);
     ASSERT_EQ(game.play.gameType, ClassicVuvo);
@@ -235,7 +223,7 @@ TEST(KeyPointer, ArrowsAndReturnPlayAGameOfDadoverOvod) {
     RunningGame g("keys_board_game");
     ASSERT_TRUE(g.started);
     StartClassicWithKeys();
-    Turns(1);
+    RunLoopFrames(1);
     EXPECT_EQ(HoverIndex(), -1); // nothing lit until the first arrow
 
     Tap(VK_RIGHT); // the gem nearest the middle: the centre of the front face
@@ -266,7 +254,7 @@ TEST(KeyPointer, ArrowsAndReturnPlayAGameOfDadoverOvod) {
     EXPECT_LT(GemCount(), before);
     EXPECT_GT(game.play.scoreState.score, 0);
     // The light moved on to a remaining gem near the destroyed one and stays on what it shows.
-    Turns(3);
+    RunLoopFrames(3);
     ASSERT_GE(game.keys.litCell, 0);
     EXPECT_NE(game.play.cellColour[game.keys.litCell], GemEmpty);
     EXPECT_EQ(HoverIndex(), game.keys.litCell);
@@ -281,24 +269,24 @@ TEST(KeyPointer, ShiftArrowsTurnTheCubeWhileHeldAndTheLightFollows) {
     D3DXMATRIX start = game.play.boardMatrix;
     KeyDown(VK_SHIFT);
     KeyDown(VK_RIGHT);
-    Turns(20);
+    RunLoopFrames(20);
     D3DXMATRIX turned = game.play.boardMatrix;
     EXPECT_GT(std::fabs(turned.m[0][2] - start.m[0][2]), 0.1f);
     KeyUp(VK_RIGHT);
-    Turns(3);
+    RunLoopFrames(3);
     D3DXMATRIX stopped = game.play.boardMatrix;
-    Turns(5);
+    RunLoopFrames(5);
     EXPECT_EQ(std::memcmp(&stopped, &game.play.boardMatrix, sizeof stopped), 0);
     // The light still sits on a gem the picture shows under the pointer.
     EXPECT_EQ(HoverIndex(), game.keys.litCell);
 
     // A key held while the window loses the focus does not stay held.
     KeyDown(VK_LEFT);
-    Turns(2);
+    RunLoopFrames(2);
     PostMessage(game.process.hWnd, WM_KILLFOCUS, 0, 0);
-    Turns(2);
+    RunLoopFrames(2);
     D3DXMATRIX unfocused = game.play.boardMatrix;
-    Turns(5);
+    RunLoopFrames(5);
     EXPECT_EQ(std::memcmp(&unfocused, &game.play.boardMatrix, sizeof unfocused), 0);
 }
 
@@ -328,7 +316,7 @@ TEST(KeyPointer, EscapeDuringAGamePausesAndTheKeysResumeIt) {
     EXPECT_EQ(game.menu.hoverButton, 255);
     Taps({VK_DOWN, VK_RETURN}); // "Keep playing!"
     EXPECT_EQ(game.menu.menuScreen, None);
-    Turns(1);
+    RunLoopFrames(1);
     EXPECT_EQ(HoverIndex(), -1); // back in the game, nothing lit until an arrow
 }
 

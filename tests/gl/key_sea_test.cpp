@@ -19,17 +19,6 @@ struct FakeClock {
     ~FakeClock() { SetFakeClock(false); }
 };
 
-void Turns(int frames) {
-    int code = 0;
-    for (int i = 0; i < frames; ++i) {
-        AdvanceFakeClock(16);
-        MSG peek;
-        while (PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE) && peek.message != WM_QUIT)
-            MainLoopTurn(&code);
-        MainLoopTurn(&code);
-    }
-}
-
 void Key(UINT message, WPARAM vk) {
     PostMessage(game.process.hWnd, message, vk, 0);
 }
@@ -56,7 +45,7 @@ float DriftX(float cursorX) {
 void StartSea() {
     StartGame(ShipVuvo);
     game.menu.menuScreen = None;
-    Turns(40); // the frame rate settles near 60
+    RunLoopFrames(40); // the frame rate settles near 60
 }
 
 TEST(KeySea, HeldArrowsMoveTheAimFasterAndReturnFiresAtIt) {
@@ -67,16 +56,16 @@ TEST(KeySea, HeldArrowsMoveTheAimFasterAndReturnFiresAtIt) {
     float middle = (float)(game.options.screenWidth / 2);
 
     Key(WM_KEYDOWN, VK_RIGHT);
-    Turns(30);
+    RunLoopFrames(30);
     float firstHalf = game.keys.aimX - middle;
-    Turns(30);
+    RunLoopFrames(30);
     float secondHalf = game.keys.aimX - middle - firstHalf;
     Key(WM_KEYUP, VK_RIGHT);
-    Turns(2);
+    RunLoopFrames(2);
     EXPECT_GT(firstHalf, 60.0f);
     EXPECT_GT(secondHalf, firstHalf * 1.2f); // speeding up while held
     float stopped = game.keys.aimX;
-    Turns(10);
+    RunLoopFrames(10);
     EXPECT_EQ(game.keys.aimX, stopped);
     EXPECT_FLOAT_EQ(game.keys.aimY, (float)(game.options.screenHeight / 2));
 
@@ -84,7 +73,7 @@ TEST(KeySea, HeldArrowsMoveTheAimFasterAndReturnFiresAtIt) {
     Newest(CannonBall, &before);
     Key(WM_KEYDOWN, VK_RETURN);
     Key(WM_KEYUP, VK_RETURN);
-    Turns(1);
+    RunLoopFrames(1);
     const Particle* ball = Newest(CannonBall, &after);
     ASSERT_EQ(after, before + 1);
     EXPECT_NEAR(ball->heading[0], DriftX(stopped), 1e-5f); // right of the middle
@@ -92,17 +81,17 @@ TEST(KeySea, HeldArrowsMoveTheAimFasterAndReturnFiresAtIt) {
     // Held long enough, the aim stops at the window's edge.
     Key(WM_KEYDOWN, VK_RIGHT);
     Key(WM_KEYDOWN, VK_UP);
-    Turns(200);
+    RunLoopFrames(200);
     Key(WM_KEYUP, VK_RIGHT);
     Key(WM_KEYUP, VK_UP);
-    Turns(1);
+    RunLoopFrames(1);
     EXPECT_FLOAT_EQ(game.keys.aimX, (float)game.options.screenWidth);
     EXPECT_FLOAT_EQ(game.keys.aimY, 0.0f);
 
     // The mouse moving takes the cursor back: Return then fires where the mouse is.
     SetTestCursor(true, 100, 300);
     Key(WM_KEYDOWN, VK_RETURN);
-    Turns(1);
+    RunLoopFrames(1);
     ball = Newest(CannonBall, &after);
     EXPECT_NEAR(ball->heading[0], DriftX(100), 1e-5f);
 }
@@ -113,31 +102,31 @@ TEST(KeySea, ShiftControlAndXFireTheArmedPowerUpOncePerPress) {
     ASSERT_TRUE(g.started);
     StartSea();
     Key(WM_KEYDOWN, VK_LEFT); // the keys take the aim
-    Turns(10);
+    RunLoopFrames(10);
     Key(WM_KEYUP, VK_LEFT);
-    Turns(1);
+    RunLoopFrames(1);
     game.play.powerUp = 12; // Bombshell, four shots
     game.play.powerUpShots = 4;
 
     int shells = 0;
     Key(WM_KEYDOWN, VK_SHIFT);
-    Turns(1);
+    RunLoopFrames(1);
     EXPECT_EQ(game.play.powerUpShots, 3);
     const Particle* shell = Newest(BombShellShot, &shells);
     ASSERT_EQ(shells, 1);
     EXPECT_NEAR(shell->heading[0], DriftX(game.keys.aimX), 1e-5f); // left of the middle
     EXPECT_LT(shell->heading[0], 0.0f);
     Key(WM_KEYDOWN, VK_SHIFT); // the key's repeat fires nothing more
-    Turns(1);
+    RunLoopFrames(1);
     EXPECT_EQ(game.play.powerUpShots, 3);
     Key(WM_KEYUP, VK_SHIFT);
     Key(WM_KEYDOWN, VK_CONTROL);
     Key(WM_KEYUP, VK_CONTROL);
-    Turns(1);
+    RunLoopFrames(1);
     EXPECT_EQ(game.play.powerUpShots, 2);
     Key(WM_KEYDOWN, VK_GAMEPAD_X); // a gamepad's X
     Key(WM_KEYUP, VK_GAMEPAD_X);
-    Turns(1);
+    RunLoopFrames(1);
     EXPECT_EQ(game.play.powerUpShots, 1);
     EXPECT_EQ(game.input.dragging, 0); // the right click was let go again
 }
