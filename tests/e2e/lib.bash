@@ -12,6 +12,12 @@ rm -rf "$GAME/DebugLog.txt"
 export ALSOFT_DRIVERS=null
 unset SDL_VIDEODRIVER
 
+# On a loaded machine (several builds sharing the cores) the game draws fewer frames a second, so
+# the waits for "a frame or two" stretch with the load average: unchanged below a load of 2, at most
+# four times as long.
+E2E_SLOW=$(awk '{ f = $1 / 2; if (f < 1) f = 1; if (f > 4) f = 4; print f }' /proc/loadavg)
+frames_wait() { sleep "$(awk -v s="$1" -v f="$E2E_SLOW" 'BEGIN { print s * f }')"; }
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -101,14 +107,14 @@ centre() {
 
 move() { xdotool mousemove --window "$win" "$1" "$2"; }
 shot() {
-    sleep 0.4 # a few frames
+    frames_wait 0.4 # a few frames
     import -window "$win" "$OUT/$1.png" || fail "screenshot $1"
 }
 click_at() {
     move "$1" "$2"
-    sleep 0.3 # the hover is found by the next frame
+    frames_wait 0.3 # the hover is found by the next frame
     xdotool click 1
-    sleep 0.3
+    frames_wait 0.3
 }
 green() { local p; p=$(pixel "$OUT/$1.png" "$2" "$3"); echo $((16#${p:2:2})); }
 # Text is drawn in white: count pure-white pixels in a box.
