@@ -1,5 +1,6 @@
 // The millisecond clock on the machine's boot-time clock, and the fakes tests put in its place.
 #include "platform/clock.h"
+#include "platform/platform_reset.h"
 
 #include <time.h>
 
@@ -29,6 +30,14 @@ void AdvanceFakeClock(uint32_t ms) {
     fakeNow += ms;
 }
 
-void SetClockSource(ClockSource s) {
+ClockSource SetClockSource(ClockSource s) {
+    ClockSource previous = source;
     source = s;
+    return previous;
+}
+
+void ResetClock() {
+    fakeEnabled = false;
+    fakeNow = 0;
+    source = nullptr;
 }

@@ -11,8 +11,8 @@ void SetFakeClock(bool enabled, uint32_t ms = 0);
 void AdvanceFakeClock(uint32_t ms);
 
 // Where timeGetTime reads from: full milliseconds since boot. A null source restores the
-// machine's own boot-time clock.
+// machine's own boot-time clock. Returns the source it replaces.
 typedef uint64_t (*ClockSource)();
-void SetClockSource(ClockSource source);
+ClockSource SetClockSource(ClockSource source);
 // The machine's boot-time clock (monotonic, and it keeps counting through suspend).
 uint64_t BootTimeMilliseconds();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "platform/clock.h"
+#include "platform/platform_reset.h"
 
 enum : int { MaxPads = 8, StickKeys = 8 };
 // Past half way a stick holds its direction; it lets go below a third, so a stick resting near
@@ -169,4 +170,13 @@ int OpenGamepadCount() {
     for (const Pad& p : pads)
         n += p.controller != nullptr;
     return n;
+}
+
+// The controller subsystem stays started; every pad is closed, as if none had been plugged in.
+// One still attached announces itself again only when it is plugged in anew.
+void ResetGamepads() {
+    for (Pad& p : pads) {
+        if (p.controller) SDL_GameControllerClose(p.controller);
+        p = Pad{};
+    }
 }

@@ -1,6 +1,7 @@
 // The window system on SDL2: windows, the message queue, input, boxes, the browser.
 #include "platform/win32.h"
 #include "platform/gamepad.h"
+#include "platform/platform_reset.h"
 #include "platform/resources.h"
 #include "platform/sdl_window.h"
 
@@ -30,8 +31,8 @@ static bool quitPosted;
 static int quitCode;
 static bool videoStarted;
 
-static void (*boxRecorder)(const MessageBoxRecord&);
-static void (*urlRecorder)(const char*);
+static MessageBoxRecorder boxRecorder;
+static OpenUrlRecorder urlRecorder;
 static bool testCursor;
 static POINT testCursorClient;
 // The keyboard's pointer, and where the real mouse was last seen (to tell its moves).
@@ -530,8 +531,10 @@ BOOL EndDialog(HWND, INT_PTR result) {
     return 1;
 }
 
-void SetMessageBoxRecorder(void (*recorder)(const MessageBoxRecord&)) {
+MessageBoxRecorder SetMessageBoxRecorder(MessageBoxRecorder recorder) {
+    MessageBoxRecorder previous = boxRecorder;
     boxRecorder = recorder;
+    return previous;
 }
 
 // --- shell ---
@@ -544,10 +547,32 @@ void ShellExecute(HWND, const char*, const char* file) {
     SDL_OpenURL(file);
 }
 
-void SetOpenUrlRecorder(void (*recorder)(const char*)) {
+OpenUrlRecorder SetOpenUrlRecorder(OpenUrlRecorder recorder) {
+    OpenUrlRecorder previous = urlRecorder;
     urlRecorder = recorder;
+    return previous;
 }
 
 void ClosePlatform() {
     SDL_Quit();
+}
+
+// The window and the video subsystem stay: they and the GL context on the window belong to
+// whoever created them, and the next CreateWindow replaces the window anyway.
+void ResetWindowSystem() {
+    registeredClass = WNDCLASSEX{};
+    ResetMessageQueue();
+    boxRecorder = nullptr;
+    urlRecorder = nullptr;
+    testCursor = false;
+    testCursorClient = POINT{0, 0};
+    keyboardCursor = false;
+    keyboardCursorClient = POINT{0, 0};
+    lastMouse = POINT{-1, -1};
+    for (POINT& p : warpedTo)
+        p = POINT{0, 0};
+    warpCount = 0;
+    quitSignal = 0;
+    dialogEnded = false;
+    dialogResult = 0;
 }

@@ -206,11 +206,14 @@ bool WindowHasGl(HWND hwnd);
 void ClosePlatform();
 
 // Tests: take message boxes instead of showing them, place the cursor, read what was posted.
+// Each recorder setter returns the recorder it replaces.
 struct MessageBoxRecord {
     std::string text, caption;
 };
-void SetMessageBoxRecorder(void (*recorder)(const MessageBoxRecord& box));
+typedef void (*MessageBoxRecorder)(const MessageBoxRecord& box);
+typedef void (*OpenUrlRecorder)(const char* url);
+MessageBoxRecorder SetMessageBoxRecorder(MessageBoxRecorder recorder);
 void SetTestCursor(bool enabled, int clientX = 0, int clientY = 0);
-void SetOpenUrlRecorder(void (*recorder)(const char* url));
+OpenUrlRecorder SetOpenUrlRecorder(OpenUrlRecorder recorder);
 // Drops every queued message and the quit flag (between tests).
 void ResetMessageQueue();
