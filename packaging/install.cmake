@@ -1,19 +1,22 @@
 # Installing the game like any Linux game, and the Debian package made from that install.
 # Included by the top-level CMakeLists.txt after the game, its data and the asset generator.
 #
-#   bin/vexalith                      the launcher: prepares the player's game directory, runs the game
+#   games/vexalith                    the launcher: prepares the player's game directory, runs the game
 #   libexec/vexalith/vexlo            the game itself, which works in its current directory
 #   share/vexalith/demo_data/         every generated asset, read-only and shared
-#   share/applications, metainfo, icons/hicolor, man/man6
+#   share/applications, metainfo, icons/hicolor, man/man6, doc/vexalith
 include(GNUInstallDirs)
 
+# Games go to games/ beside bin/, as Debian and the FHS want (/usr/games, /usr/local/games are on
+# the PATH of Debian's logins).
+set(VEXLO_GAMES_DIR games CACHE STRING "Where the launcher goes, relative to the install prefix")
 set(VEXLO_LIBEXEC_DIR ${CMAKE_INSTALL_LIBEXECDIR}/vexalith)
 set(VEXLO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/vexalith)
 set(VEXLO_APP_ID org.vexalith.Vexalith)
 
 # The launcher finds the game and its data relative to itself, so any prefix works.
-file(RELATIVE_PATH LAUNCHER_TO_GAME /${CMAKE_INSTALL_BINDIR} /${VEXLO_LIBEXEC_DIR})
-file(RELATIVE_PATH LAUNCHER_TO_DATA /${CMAKE_INSTALL_BINDIR} /${VEXLO_DATA_DIR})
+file(RELATIVE_PATH LAUNCHER_TO_GAME /${VEXLO_GAMES_DIR} /${VEXLO_LIBEXEC_DIR})
+file(RELATIVE_PATH LAUNCHER_TO_DATA /${VEXLO_GAMES_DIR} /${VEXLO_DATA_DIR})
 set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vexalith.in ${PACKAGING_OUT}/vexalith @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vexalith.6 ${PACKAGING_OUT}/vexalith.6 @ONLY)
@@ -29,19 +32,31 @@ add_custom_command(OUTPUT ${DESKTOP_ICONS}/.stamp
     COMMENT "Painting the desktop icons")
 add_custom_target(desktop_icons ALL DEPENDS ${DESKTOP_ICONS}/.stamp)
 
+# The manual page and the changelog go compressed, as Debian's policy asks; -n keeps the
+# package the same from build to build.
+find_program(GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${PACKAGING_OUT}/vexalith.6.gz ${PACKAGING_OUT}/changelog.gz
+    COMMAND ${GZIP} -9n -c ${PACKAGING_OUT}/vexalith.6 > ${PACKAGING_OUT}/vexalith.6.gz
+    COMMAND ${GZIP} -9n -c ${CMAKE_CURRENT_LIST_DIR}/changelog > ${PACKAGING_OUT}/changelog.gz
+    DEPENDS ${PACKAGING_OUT}/vexalith.6 ${CMAKE_CURRENT_LIST_DIR}/changelog
+    COMMENT "Compressing the manual page and the changelog")
+add_custom_target(packaging_docs ALL DEPENDS ${PACKAGING_OUT}/vexalith.6.gz ${PACKAGING_OUT}/changelog.gz)
+
 # Everything of the game goes into the component "game"; the score service stays out of it.
 install(TARGETS vexlo RUNTIME DESTINATION ${VEXLO_LIBEXEC_DIR} COMPONENT game)
 # The whole generated folder, whatever the generator writes into it.
 install(DIRECTORY ${GAME_DIR}/demo_data/ DESTINATION ${VEXLO_DATA_DIR}/demo_data COMPONENT game
     PATTERN .stamp EXCLUDE)
-install(PROGRAMS ${PACKAGING_OUT}/vexalith DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+install(PROGRAMS ${PACKAGING_OUT}/vexalith DESTINATION ${VEXLO_GAMES_DIR} COMPONENT game)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VEXLO_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 install(FILES ${PACKAGING_OUT}/${VEXLO_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
 install(DIRECTORY ${DESKTOP_ICONS} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT game
     PATTERN .stamp EXCLUDE)
-install(FILES ${PACKAGING_OUT}/vexalith.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
+install(FILES ${PACKAGING_OUT}/vexalith.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PACKAGING_OUT}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexalith COMPONENT game)
 
 # The Debian package: `cpack -G DEB` in the build folder. Its dependencies are the Debian 12
 # packages of the libraries the game links, the GL library SDL opens at run time, and the fonts
@@ -53,10 +68,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Vexalith developers")
 set(CPACK_PACKAGE_CONTACT "The Vexalith developers <games@vexalith.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3-D gem puzzle: turn a cube of gems, shatter groups of one colour")
-set(CPACK_PACKAGE_DESCRIPTION "Turn a 5 x 5 x 5 cube of gems, click a group of touching gems of one
-colour to select it and click again to shatter it; the rest of the cube falls in towards its
-centre. Five modes, among them Zozo Zara behind a ship's cannon, local high-score tables and an
-optional online score table.")
+# Lines of the long description stay within 80 characters.
+set(CPACK_PACKAGE_DESCRIPTION "Turn a 5 x 5 x 5 cube of gems, click a group of touching gems of
+one colour to select it and click again to shatter it; the rest of the
+cube falls in towards its centre. Five modes, among them Zozo Zara behind
+a ship's cannon, local high-score tables and an optional online table.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Vexlo;game;/")

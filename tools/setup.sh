@@ -11,7 +11,8 @@ build=${VEXLO_BUILD_DIR:-$root/build}
 
 # The toolchain, the libraries the game links, the fonts it draws with, and what the tests drive it
 # with: Xvfb (xfonts-base lets message boxes draw under it), xdotool, x11-utils, ImageMagick;
-# and the checkers of the installed desktop entry and metainfo (desktop-file-utils, appstream).
+# the checkers of the installed desktop entry and metainfo (desktop-file-utils, appstream) and of
+# the Debian packages (lintian).
 # The score service's HTTP library and stores; its tests start a private PostgreSQL server, view
 # its pages in headless Chromium and speak to it with curl.
 packages=(
@@ -21,7 +22,7 @@ packages=(
     libassimp-dev libfreetype-dev fonts-liberation2 libstb-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xfonts-base xdotool x11-utils imagemagick clang-format
-    desktop-file-utils appstream
+    desktop-file-utils appstream lintian
     libcpp-httplib-dev libsqlite3-dev libpqxx-dev
     postgresql chromium curl
 )

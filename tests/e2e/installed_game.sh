@@ -18,8 +18,8 @@ restore_and_stop() {
 trap restore_and_stop EXIT
 
 DESTDIR=$ROOT cmake --install "$build" --prefix /usr >"$OUT/install.log" || fail "cmake --install"
-LAUNCHER=$PREFIX/bin/vexalith
-[ -x "$LAUNCHER" ] || fail "no launcher in bin/"
+LAUNCHER=$PREFIX/games/vexalith
+[ -x "$LAUNCHER" ] || fail "no launcher in games/"
 [ -x "$PREFIX/libexec/vexalith/vexlo" ] || fail "no game in libexec/vexalith/"
 cmp -s "$GAME_SRC/demo_data/Options.dat" "$PREFIX/share/vexalith/demo_data/Options.dat" ||
     fail "the default options were not installed"
@@ -34,7 +34,7 @@ for size in 48 64 128 256; do
     [ "$(identify -format '%m %w %h' "$icon" 2>/dev/null)" = "PNG $size $size" ] ||
         fail "icon $size: $(identify "$icon" 2>&1)"
 done
-[ -s "$PREFIX/share/man/man6/vexalith.6" ] || fail "no manual page"
+zcat "$PREFIX/share/man/man6/vexalith.6.gz" | grep -q "^.TH VEXALITH 6 " || fail "no manual page"
 
 "$LAUNCHER" --version | grep -qxE 'Vexalith [0-9]+(\.[0-9]+)+' || fail "--version"
 "$LAUNCHER" --help | grep -q '^Usage: vexalith' || fail "--help"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package made by `cpack -G DEB`: its name, its dependencies (every library the game
-# links belongs to a listed package, and the fonts are there), and its contents (the launcher,
-# the game, every generated asset, the desktop files, no score service and no build leftovers).
+# links belongs to a listed package, and the fonts are there), its contents (the launcher in
+# /usr/games, the game, every generated asset, the desktop files, copyright and changelog, no score
+# service and no build leftovers), and lintian's verdict: no error and no warning.
 set -u
 BUILD=$1
 OUT=$2
@@ -10,6 +11,19 @@ mkdir -p "$OUT"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# lintian on package $1, its report in $2; fails on any error or warning, and names the tags
+# a distribution would reject the package for.
+lintian_clean() {
+    command -v lintian >/dev/null || fail "lintian is not installed (tools/setup.sh installs it)"
+    lintian --no-cfg --pedantic -I "$1" >"$2" 2>&1
+    grep -q '^[EW]: ' "$2" && fail "lintian on ${1##*/}: $(grep '^[EW]: ' "$2")"
+    for tag in no-copyright-file no-changelog uncompressed-manual-page \
+        package-section-games-but-contains-no-game extended-description-line-too-long; do
+        grep -q " $tag" "$2" && fail "lintian on ${1##*/}: $tag"
+    done
+    return 0
 }
 
 cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$OUT" >"$OUT/cpack.log" 2>&1 ||
@@ -48,8 +62,9 @@ done
 
 # The contents: the whole generated demo_data and the desktop's files, nothing else of the build.
 (cd "$OUT/tree" && find . -type f | sort) >"$OUT/files.txt"
-for want in ./usr/bin/vexalith ./usr/share/applications/org.vexalith.Vexalith.desktop \
-    ./usr/share/metainfo/org.vexalith.Vexalith.metainfo.xml ./usr/share/man/man6/vexalith.6 \
+for want in ./usr/games/vexalith ./usr/share/applications/org.vexalith.Vexalith.desktop \
+    ./usr/share/metainfo/org.vexalith.Vexalith.metainfo.xml ./usr/share/man/man6/vexalith.6.gz \
+    ./usr/share/doc/vexalith/copyright ./usr/share/doc/vexalith/changelog.gz \
     ./usr/share/icons/hicolor/{48x48,64x64,128x128,256x256}/apps/vexalith.png; do
     grep -qxF "$want" "$OUT/files.txt" || fail "the package lacks $want"
 done
@@ -58,4 +73,12 @@ done
 missing=$(comm -23 "$OUT/assets.txt" "$OUT/files.txt")
 [ -z "$missing" ] || fail "assets missing from the package: $missing"
 ! grep -q -e '\.stamp$' -e 'vexlo-scores' "$OUT/files.txt" || fail "build leftovers or the score service packaged"
+# The launcher in /usr/games still finds the game and its data.
+"$OUT/tree/usr/games/vexalith" --version | grep -qx 'Vexalith [0-9.]*' || fail "the packaged launcher's --version"
+zcat "$OUT/tree/usr/share/doc/vexalith/changelog.gz" | head -1 |
+    grep -q "^vexalith ($(dpkg-deb --field "$deb" Version)) " || fail "the changelog does not start with this version"
+
+# lintian: no error and no warning; info and pedantic tags are listed in the README with why
+# they stay.
+lintian_clean "$deb" "$OUT/lintian.txt"
 echo "deb_package: ok"
