@@ -52,6 +52,10 @@ void StartGame(int32_t type) {
         game.play.powerUp = 0;
         game.play.powerUpShots = 0;
         ForceLoadWorld(shipWorldFile); // whatever the background option says
+        // The next launch is whatever the last game left, at most one 3 s interval ahead; one
+        // left further than that is from before a clock wrap (or weeks on the menus): now.
+        const uint32_t now = timeGetTime();
+        if (!ClockReached(now + 3000, game.play.nextShipSpawn)) game.play.nextShipSpawn = now;
     } else {
         ChooseRandomWorld();
     }

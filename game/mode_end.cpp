@@ -2,12 +2,8 @@
 #include "game/mode_end.h"
 
 #include "game/board.h"
+#include "particles/particles.h"
 #include "platform/clock.h"
-
-// Clock times wrap after 49 days; a signed difference still orders two nearby times.
-static bool Reached(uint32_t now, uint32_t when) {
-    return (int32_t)(now - when) >= 0;
-}
 
 int CountGems(uint8_t colour) {
     int n = 0;
@@ -31,7 +27,7 @@ static uint32_t GameNow() {
 
 uint32_t TimedMillisecondsLeft() {
     uint32_t now = GameNow();
-    return Reached(now, game.play.timedDeadline) ? 0 : game.play.timedDeadline - now;
+    return ClockReached(now, game.play.timedDeadline) ? 0 : game.play.timedDeadline - now;
 }
 
 // The outcome the running game's rule gives now, OutcomeNone while it goes on.
@@ -66,7 +62,7 @@ bool IsOutcomeDecided() {
 }
 
 bool IsOutcomeShown() {
-    return IsOutcomeDecided() && Reached(GameNow(), game.play.outcomeShownUntil);
+    return IsOutcomeDecided() && ClockReached(GameNow(), game.play.outcomeShownUntil);
 }
 
 const char* OutcomeText(uint8_t outcome) {
@@ -88,8 +84,12 @@ void PauseGameClock() {
 void ResumeGameClock() {
     if (!game.play.clockPaused) return;
     game.play.clockPaused = 0;
-    // Every time the game waits for moves on by the length of the pause.
+    // Every time the game waits for moves on by the length of the pause: the Timed Vuvo clock,
+    // the outcome on show, the next Zozo Zara launch and every particle's life. Nothing that was
+    // on screen when the pause began has aged or moved.
     uint32_t paused = timeGetTime() - game.play.pausedAt;
     game.play.timedDeadline += paused;
     game.play.outcomeShownUntil += paused;
+    game.play.nextShipSpawn += paused;
+    PostponeParticles(paused);
 }

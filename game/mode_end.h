@@ -30,6 +30,7 @@ bool IsOutcomeShown();
 const char* OutcomeText(uint8_t outcome);
 
 // The pause screen holds the game's clock: the time left when it opens is what is left when
-// play goes on. Resuming without a pause changes nothing.
+// play goes on, for the Timed Vuvo clock, the outcome on show, the next Zozo Zara launch and
+// every particle's life. Resuming without a pause changes nothing.
 void PauseGameClock();
 void ResumeGameClock();

@@ -71,8 +71,10 @@ void Boom() {
 } // namespace
 
 void ShipSpawnTick() {
+    // Nothing is launched while the pause screen holds the game's clock.
+    if (game.play.clockPaused) return;
     const uint32_t now = timeGetTime();
-    if (now < game.play.nextShipSpawn) return;
+    if (!ClockReached(now, game.play.nextShipSpawn)) return;
     // One launch every 3 s below 1000 points of top score, every 1.5 s below 2000, and so on.
     game.play.nextShipSpawn = now + (uint32_t)(3000 / (game.play.shipTopScore / 1000 + 1));
     // One in twenty is a power-up (10, 11 or 12 once launched), the rest gems of any colour.

@@ -68,6 +68,13 @@ bool IsProjectile(uint8_t kind) {
     return FliesStraight(kind) || kind == GrapePellet;
 }
 
+// The expiry lifetimeMs after now. 0 means "never fades", so a deadline that lands exactly on 0
+// when the clock wraps is taken a millisecond later.
+uint32_t ExpiryAfter(uint32_t now, uint32_t lifetimeMs) {
+    const uint32_t expiry = now + lifetimeMs;
+    return expiry == 0 ? 1 : expiry;
+}
+
 void EmitWithLifetime(uint8_t kind, float x, float y, float z, float a, float b, float c,
                       float speed, uint32_t lifetimeMs, uint8_t priority) {
     ParticlePool& pool = game.particles;
@@ -95,14 +102,17 @@ void EmitWithLifetime(uint8_t kind, float x, float y, float z, float a, float b,
     p.heading[1] = p.orientation[1] = b;
     p.heading[2] = p.orientation[2] = c;
     p.active = 1;
-    p.expiry = timeGetTime() + lifetimeMs;
+    p.expiry = ExpiryAfter(timeGetTime(), lifetimeMs);
     p.priority = priority;
 }
 
 // The fade value of a live particle at now: 1 until its expiry, then down to 0 over a second.
+// Compared and subtracted on the wrapping clock, so a particle alive across the wrap neither
+// dies at once nor lives for ever.
 float FadeAt(const Particle& p, uint32_t now) {
-    if (p.expiry == 0 || now < p.expiry) return 1.0f;
-    return (float)((int64_t)p.expiry - (int64_t)now + kFadeMs) / (float)kFadeMs;
+    if (p.expiry == 0 || !ClockReached(now, p.expiry)) return 1.0f;
+    const int32_t past = (int32_t)(now - p.expiry);
+    return (float)((int32_t)kFadeMs - past) / (float)kFadeMs;
 }
 
 void DrawParticle(D3DEngine* engine, const Particle& p, float fade) {
@@ -201,6 +211,15 @@ void ResetAllParticles() {
     if (pool.particles)
         std::fill(pool.particles, pool.particles + pool.particleCapacity, FreeEntry());
     game.play.shipTopScore = 0;
+}
+
+void PostponeParticles(uint32_t ms) {
+    ParticlePool& pool = game.particles;
+    if (!pool.particles) return;
+    for (int32_t i = 0; i < pool.particleCapacity; ++i) {
+        Particle& p = pool.particles[i];
+        if (p.active && p.expiry != 0) p.expiry = ExpiryAfter(p.expiry, ms);
+    }
 }
 
 void EmitParticle(uint8_t kind, float x, float y, float z, float a, float b, float c, float speed,

@@ -19,6 +19,9 @@ void InitParticleSystem(int32_t capacity);
 void DestroyParticleSystem();
 // Frees every entry and forgets the cannon mode's top score.
 void ResetAllParticles();
+// Moves every live particle's expiry on by ms: after a pause each has the life it had left when
+// the pause began. Particles that never fade stay so.
+void PostponeParticles(uint32_t ms);
 
 // A new particle in the first free entry, else over the least important live one that is
 // strictly less important than it (highest index wins), else dropped. EmitParticle lives 2 s.

@@ -153,7 +153,7 @@ void RepeatGamepadKeys(GamepadKeySink sink) {
         if (!p.controller) continue;
         for (int key = 0; key < 256; ++key) {
             if (!p.held[key] || !Repeats((UINT)key)) continue;
-            if ((int32_t)(now - p.repeatAt[key]) < 0) continue;
+            if (!ClockReached(now, p.repeatAt[key])) continue;
             p.repeatAt[key] = now + repeatInterval;
             sink(WM_KEYDOWN, (WPARAM)key);
         }

@@ -65,7 +65,7 @@ void D3DEngine::Cleanup() {
 
 void D3DEngine::UpdateFrameRate() {
     ++frameCount;
-    if (timeGetTime() < nextRateTime) return;
+    if (!ClockReached(timeGetTime(), nextRateTime)) return;
     framesPerSecond = frameCount * 4;
     frameCount = 0;
     nextRateTime = timeGetTime() + 250;

@@ -20,7 +20,7 @@ const uint32_t kT = 500000;
 struct PoolFixture : ::testing::Test {
     // The pool traces into DebugLog.txt: one folder per test, so tests can run side by side.
     ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-    D3DEngine engine;            // no device: draws are skipped after the material is set
+    D3DEngine engine; // no device: draws are skipped after the material is set
     D3DMATERIAL9 debrisMaterial = {};
     GameState saved = game;
 
@@ -119,7 +119,8 @@ TEST_F(PoolFixture, FullPoolOfSparksRefusesABurstButMakesRoomForADriftingGem) {
 }
 
 // Full opacity for the lifetime, then a linear fade over one second; the update that finds the
-// fade at 0 frees the entry, calls the expiry rule once, and still draws it at alpha 0.
+// fade at 0 frees the entry, calls the expiry rule once, and still draws it at alpha 0. The same
+// when the millisecond clock wraps during the life or during the fade.
 TEST_F(PoolFixture, FadesOverTheSecondAfterItsLifetimeThenIsFreed) {
     struct Case {
         uint32_t after;
@@ -129,25 +130,39 @@ TEST_F(PoolFixture, FadesOverTheSecondAfterItsLifetimeThenIsFreed) {
     const Case cases[] = {{0, 1, true},       {1999, 1, true},      {2000, 1, true},
                           {2500, 0.5f, true}, {2999, 0.001f, true}, {3000, 0, false},
                           {4500, 0, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "T + " << c.after);
-        Build(4);
-        SetFakeClock(true, kT);
-        EmitParticle(BlueDebris, 0, 0, 0, 0, 0, 0, 0, 9);
-        SetFakeClock(true, kT + c.after);
-        debrisMaterial.Diffuse.a = debrisMaterial.Ambient.a = debrisMaterial.Emissive.a = -1;
-        calls.clear();
-        UpdateAndDrawParticles(nullptr, Record);
-        EXPECT_NEAR(debrisMaterial.Diffuse.a, c.alpha, 1e-6f);
-        EXPECT_NEAR(debrisMaterial.Ambient.a, c.alpha, 1e-6f);
-        EXPECT_NEAR(debrisMaterial.Emissive.a, c.alpha, 1e-6f);
-        EXPECT_EQ(At(0).active, c.live ? 1 : 0);
-        EXPECT_EQ(calls, c.live ? std::vector<int>{} : std::vector<int>{0});
-        calls.clear();
-        UpdateAndDrawParticles(nullptr, Record); // a freed entry is neither drawn nor expired again
-        EXPECT_TRUE(c.live || calls.empty());
-        Destroy();
-    }
+    const uint32_t starts[] = {kT, 0xFFFFFFFFu - 1000, 0xFFFFFFFFu - 2400};
+    for (uint32_t start : starts)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << start << " + " << c.after);
+            Build(4);
+            SetFakeClock(true, start);
+            EmitParticle(BlueDebris, 0, 0, 0, 0, 0, 0, 0, 9);
+            SetFakeClock(true, start + c.after);
+            debrisMaterial.Diffuse.a = debrisMaterial.Ambient.a = debrisMaterial.Emissive.a = -1;
+            calls.clear();
+            UpdateAndDrawParticles(nullptr, Record);
+            EXPECT_NEAR(debrisMaterial.Diffuse.a, c.alpha, 1e-6f);
+            EXPECT_NEAR(debrisMaterial.Ambient.a, c.alpha, 1e-6f);
+            EXPECT_NEAR(debrisMaterial.Emissive.a, c.alpha, 1e-6f);
+            EXPECT_EQ(At(0).active, c.live ? 1 : 0);
+            EXPECT_EQ(calls, c.live ? std::vector<int>{} : std::vector<int>{0});
+            calls.clear();
+            UpdateAndDrawParticles(nullptr,
+                                   Record); // a freed entry is neither drawn nor expired again
+            EXPECT_TRUE(c.live || calls.empty());
+            Destroy();
+        }
+}
+
+// An expiry of 0 means "never fades"; a lifetime that ends exactly on the wrap still ends.
+TEST_F(PoolFixture, ALifeEndingOnTheWrapStillEnds) {
+    Build(2);
+    SetFakeClock(true, 0u - 2000);
+    EmitParticle(BlueDebris, 0, 0, 0, 0, 0, 0, 0, 9);
+    EXPECT_NE(At(0).expiry, 0u);
+    SetFakeClock(true, 1001);
+    UpdateAndDrawParticles(nullptr, nullptr);
+    EXPECT_EQ(At(0).active, 0);
 }
 
 TEST_F(PoolFixture, BurstSizes) {

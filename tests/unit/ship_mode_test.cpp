@@ -10,7 +10,9 @@
 
 #include "audio/sound_requests.h"
 #include "game/board.h"
+#include "frontend/menu.h"
 #include "game/collapse.h"
+#include "game/mode_end.h"
 #include "game/ship_mode.h"
 #include "particles/particles.h"
 #include "platform/clock.h"
@@ -33,8 +35,8 @@ void RecordSound(const SoundRequest& r) {
 struct ShipFixture : ::testing::Test {
     // The pool traces into DebugLog.txt: one folder per test, so tests can run side by side.
     ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-    BoxRecorder boxes;           // a new game may look for files this folder does not have
-    D3DEngine engine;            // no device: MeshesTouch needs none, drawing is skipped
+    BoxRecorder boxes; // a new game may look for files this folder does not have
+    D3DEngine engine;  // no device: MeshesTouch needs none, drawing is skipped
     GameState saved = game;
 
     void SetUp() override {
@@ -191,6 +193,89 @@ TEST_F(ShipFixture, NextLaunchSurvivesANewGame) {
     SetFakeClock(true, kT + 2000);
     ShipSpawnTick();
     EXPECT_EQ(game.play.nextShipSpawn, kT + 5000);
+
+    // A launch time further ahead than one interval was left before the clock wrapped: the new
+    // game launches at once instead of waiting weeks.
+    SetFakeClock(true, kT);
+    game.play.nextShipSpawn = kT + 0x90000000u;
+    StartGame(ShipVuvo);
+    ShipSpawnTick();
+    EXPECT_EQ(game.play.nextShipSpawn, kT + 3000);
+}
+
+// While the pause screen shows nothing is launched and nothing ages: on "Keep playing!" the pool
+// is as it was (every expiry moved on by the pause), the next launch is as far away as it was,
+// and a gem with one second of life left still has that second.
+TEST_F(ShipFixture, APauseHoldsEveryLaunchAndEveryLife) {
+    struct Case {
+        const char* what;
+        uint32_t start, pause;
+    };
+    const Case cases[] = {
+        {"one second", kT, 1000},
+        {"a minute", kT, 60000},
+        {"across the clock's wrap", 0xFFFFFFFFu - 3000, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAllParticles();
+        SetFakeClock(true, c.start);
+        game.menu.menuScreen = None;
+        game.play.clockPaused = 0;
+        game.play.scoreState = ScoreState{0, 0, 10, 500};
+        game.play.nextShipSpawn = c.start;
+        const int last = Place(ShipRed, 0, 3, 5, 3); // 3 s of life, well above every shot
+        // Two seconds of main-loop turns: one launch at the start, a cannon ball after one.
+        for (int t = 0; t < 125; ++t) {
+            ShipSpawnTick();
+            if (t == 62) FireCannon();
+            Frame();
+        }
+        const uint32_t pausedAt = timeGetTime();
+        ASSERT_EQ(game.play.nextShipSpawn, c.start + 3000);
+        WndProc(nullptr, WM_KEYDOWN, VK_ESCAPE, 0);
+        ASSERT_EQ(game.menu.menuScreen, Pause);
+        std::vector<Particle> before(game.particles.particles,
+                                     game.particles.particles + game.particles.particleCapacity);
+        for (uint32_t t = 0; t < c.pause; t += 16) { // the main loop goes on under the menu
+            AdvanceFakeClock(16);
+            ShipSpawnTick();
+        }
+        SetFakeClock(true, pausedAt + c.pause);
+        game.menu.hoverButton = 0; // "Keep playing!"
+        OnMenuClick();
+        ASSERT_EQ(game.menu.menuScreen, None);
+        for (size_t i = 0; i < before.size(); ++i) {
+            const Particle& now = At((int)i);
+            ASSERT_EQ(now.active, before[i].active) << i;
+            if (!now.active) continue;
+            EXPECT_EQ(now.kind, before[i].kind) << i;
+            EXPECT_EQ(now.position.x, before[i].position.x) << i;
+            EXPECT_EQ(now.position.z, before[i].position.z) << i;
+            EXPECT_EQ(now.expiry, before[i].expiry + c.pause) << i;
+        }
+        EXPECT_EQ(game.play.nextShipSpawn, c.start + 3000 + c.pause);
+
+        // After the pause: the short-lived gem fades during its last second and only then is
+        // it a miss; the next launch comes a second after play went on.
+        const int gems = Live(ShipBlue) + Live(ShipRed) + Live(ShipYellow) + Live(ShipGreen);
+        for (int t = 0; t < 62; ++t) {
+            ShipSpawnTick();
+            Frame();
+        }
+        EXPECT_EQ(Live(ShipBlue) + Live(ShipRed) + Live(ShipYellow) + Live(ShipGreen), gems);
+        Frame();
+        ShipSpawnTick();
+        EXPECT_EQ(Live(ShipBlue) + Live(ShipRed) + Live(ShipYellow) + Live(ShipGreen) +
+                      Live(GrapeShotPowerUp) + Live(BroadSidePowerUp) + Live(BombShellPowerUp),
+                  gems + 1);
+        EXPECT_EQ(game.play.scoreState.modeCounter, 10);
+        EXPECT_EQ(At(last).active, 1);
+        for (int t = 0; t < 62; ++t)
+            Frame();
+        EXPECT_EQ(At(last).active, 0);
+        EXPECT_EQ(game.play.scoreState.modeCounter, 9);
+    }
 }
 
 // The aim is the cursor's offset from the middle of the window (integer halves of the options'
