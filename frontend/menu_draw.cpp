@@ -15,12 +15,13 @@ void SetScreenTextColour(D3DCOLOR colour) {
     screenTextColour = colour;
 }
 
-static bool CursorOnButton(float x, float y, PickKind pick, float hitOffset) {
+static bool CursorOnButton(float x, float y, PickKind pick) {
     const D3DXVECTOR3 none = {0, 0, 0};
+    game.media.buttonQuad.position = D3DXVECTOR3{x, y, 0};
     if (pick == QuadPick) return PickQuad(game.media.buttonQuad, none, none).hit != 0;
     TriangleRecord* halves[2] = {&game.media.buttonHitTriangleA, &game.media.buttonHitTriangleB};
     for (TriangleRecord* t : halves) {
-        t->position = D3DXVECTOR3{x, y + hitOffset, 0};
+        t->position = D3DXVECTOR3{x, y, 0};
         for (int i = 0; i < 3; ++i)
             t->rotation[i] = game.media.buttonQuad.rotation[i];
     }
@@ -28,8 +29,7 @@ static bool CursorOnButton(float x, float y, PickKind pick, float hitOffset) {
            PickTriangle(game.media.buttonHitTriangleB, none, none).hit;
 }
 
-// The button's hit area as the keyboard pointer aims at it: the quad pick tests the picture,
-// the triangle pick the same rectangle moved up by the screen's hit offset.
+// The button's hit area as the keyboard pointer aims at it: the picture's rectangle.
 static void RecordButtonTarget(uint8_t index, float left, float bottom) {
     KeyPointerState& keys = game.keys;
     if (keys.buttonCount >= MaxButtonTargets) return;
@@ -37,16 +37,29 @@ static void RecordButtonTarget(uint8_t index, float left, float bottom) {
         ButtonTarget{index, left, bottom, left + ButtonWidth, bottom + ButtonHeight};
 }
 
-void DrawButton(uint8_t index, float x, float y, PickKind pick, float hitOffset, bool lit,
-                bool yieldToEarlier) {
+void DrawButton(uint8_t index, float x, float y, PickKind pick, bool lit) {
     game.media.buttonQuad.position = D3DXVECTOR3{x, y, 0};
     game.media.buttonLitQuad.position = D3DXVECTOR3{x, y, 0};
-    bool hovered = CursorOnButton(x, y, pick, hitOffset);
-    RecordButtonTarget(index, x, y + (pick == TrianglePick ? hitOffset : 0));
-    if (hovered && yieldToEarlier && game.menu.hoverButton != NoButton) hovered = false;
+    bool hovered = CursorOnButton(x, y, pick);
+    RecordButtonTarget(index, x, y);
     if (hovered) game.menu.hoverButton = index;
     game.process.engine->DrawQuad(hovered || lit ? game.media.buttonLitQuad
                                                  : game.media.buttonQuad);
+}
+
+void DrawOverlappingButtons(const ButtonPlace* places, int count, PickKind pick) {
+    uint8_t top = NoButton;
+    for (int i = 0; i < count; ++i)
+        if (CursorOnButton(places[i].x, places[i].y, pick)) top = places[i].index;
+    for (int i = 0; i < count; ++i) {
+        const ButtonPlace& b = places[i];
+        game.media.buttonQuad.position = D3DXVECTOR3{b.x, b.y, 0};
+        game.media.buttonLitQuad.position = D3DXVECTOR3{b.x, b.y, 0};
+        RecordButtonTarget(b.index, b.x, b.y);
+        if (b.index == top) game.menu.hoverButton = b.index;
+        game.process.engine->DrawQuad(b.index == top ? game.media.buttonLitQuad
+                                                     : game.media.buttonQuad);
+    }
 }
 
 void DrawCaption(float x, float y, const char* text) {

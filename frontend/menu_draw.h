@@ -12,11 +12,17 @@ enum PickKind : uint8_t { QuadPick, TrianglePick };
 constexpr float ButtonWidth = 1.5f, ButtonHeight = 0.4f;
 
 // Places button `index` with its lower-left corner at (x, y), takes it as hovered when the cursor
-// is on it and draws it lit when hovered or when `lit` (an option's current value). hitOffset
-// moves the triangle pick's hit area up; with `yieldToEarlier` the button is taken only while no
-// button drawn before it was.
-void DrawButton(uint8_t index, float x, float y, PickKind pick, float hitOffset = 0,
-                bool lit = false, bool yieldToEarlier = false);
+// is on it and draws it lit when hovered or when `lit` (an option's current value). The hit area
+// is the picture itself; where two pictures overlap, the one drawn later covers the other, and
+// it takes the hover too, so the button the player sees is the button the click lands on.
+void DrawButton(uint8_t index, float x, float y, PickKind pick, bool lit = false);
+// Buttons whose pictures overlap, drawn in this order. The topmost picture under the cursor (the
+// one drawn last) is the one hovered and the only one drawn lit.
+struct ButtonPlace {
+    uint8_t index;
+    float x, y;
+};
+void DrawOverlappingButtons(const ButtonPlace* places, int count, PickKind pick);
 // Button captions: small font, always white.
 void DrawCaption(float x, float y, const char* text);
 void DrawGemIcon(float x, float y);

@@ -50,17 +50,13 @@ void DrawUploadScore() {
     }
 }
 
-// The tabs' hit areas sit 0.15 above their pictures.
-static const float tabHitOffset = 0.15f;
-
 void DrawHighScores() {
-    // The rows overlap by 0.1: a first-row button keeps the hover, the second row and the
-    // "Internet High Score" button only take it when nothing before them did.
-    for (uint8_t i = 0; i < 3; ++i)
-        DrawButton(i, -2.649f + 1.89f * i, -1.749f, TrianglePick, tabHitOffset);
-    for (uint8_t i = 0; i < 3; ++i)
-        DrawButton(3 + i, -2.649f + 1.89f * i, -2.049f, TrianglePick, tabHitOffset, false, true);
-    DrawButton(6, -2.649f, -1.449f, TrianglePick, tabHitOffset, false, true);
+    // The rows overlap by 0.1, and so do "Internet High Score" and the first tab: the button
+    // drawn later covers the other there, and takes the click too.
+    static const ButtonPlace buttons[7] = {
+        {0, -2.649f, -1.749f}, {1, -0.759f, -1.749f}, {2, 1.131f, -1.749f}, {3, -2.649f, -2.049f},
+        {4, -0.759f, -2.049f}, {5, 1.131f, -2.049f},  {6, -2.649f, -1.449f}};
+    DrawOverlappingButtons(buttons, 7, TrianglePick);
 
     DrawCaption(0.09f, 0.81f, "Dadover Ovod");
     DrawCaption(0.4449f, 0.81f, "Free Vuvo");

@@ -74,10 +74,10 @@ void DrawOptions() {
     // The buttons of the current values stay lit, so the screen shows the settings.
     static const int32_t levels[3] = {2000, 1000, 500};
     for (uint8_t i = 0; i < 3; ++i)
-        DrawButton(2 + i, -2.64f, 1.45f - 0.4f * i, QuadPick, 0,
+        DrawButton(2 + i, -2.64f, 1.45f - 0.4f * i, QuadPick,
                    game.options.particleLevel == levels[i]);
-    DrawButton(5, -2.64f, -0.15f, QuadPick, 0, game.options.renderBackground != 0);
-    DrawButton(6, -2.64f, -0.55f, QuadPick, 0, game.options.renderBackground == 0);
+    DrawButton(5, -2.64f, -0.15f, QuadPick, game.options.renderBackground != 0);
+    DrawButton(6, -2.64f, -0.55f, QuadPick, game.options.renderBackground == 0);
 
     DrawCaption(0.135f, 0.875f, "Save");
     DrawCaption(0.805f, 0.875f, "Cancel");

@@ -1,6 +1,7 @@
 // Menu frames on a real offscreen context: the button under the cursor is the hovered one and is
-// drawn lit, the high-score tabs' overlaps go to the first row, option buttons show the current
-// values, and texts stay readable with no world behind them. Also a screenshot of every screen.
+// drawn lit, the high-score buttons take clicks where they are seen, option buttons show the
+// current values, and texts stay readable with no world behind them. Also a screenshot of every
+// screen.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -147,11 +148,12 @@ TEST_F(MenuFrame, TheButtonUnderTheCursorIsHoveredAndLit) {
     EXPECT_EQ(game.menu.hoverButton, NoButton);
 }
 
-// The tabs' hit areas lie 0.15 above their pictures; where two overlap, the first row wins.
-TEST_F(MenuFrame, HighScoreTabsFirstRowWinsTheOverlap) {
+// The high-score screen's buttons take the clicks on their pictures. Where two pictures overlap
+// (the two rows, and "Internet High Score" over the first tab) the one drawn later covers the
+// other, and it alone is hovered and lit. In a window of the options' size and in the smaller
+// client area of the game's window.
+TEST_F(MenuFrame, HighScoreButtonsTakeTheClicksWhereTheyAreSeen) {
     UseFixturePictures();
-    Start();
-    game.menu.menuScreen = HighScores;
     const Button tabs[7] = {{-2.649f, -1.749f}, {-0.759f, -1.749f}, {1.131f, -1.749f},
                             {-2.649f, -2.049f}, {-0.759f, -2.049f}, {1.131f, -2.049f},
                             {-2.649f, -1.449f}};
@@ -159,20 +161,27 @@ TEST_F(MenuFrame, HighScoreTabsFirstRowWinsTheOverlap) {
         float x, y; // where the pick ray meets the plane
         int hover;
     } cases[] = {
-        {-1.9f, -1.55f, 0},                            // rows 1 and 2 overlap
-        {0.0f, -1.55f, 1},         {-1.9f, -1.25f, 0}, // button 6 and button 0 overlap
-        {-1.9f, -1.70f, 3}, // the lower part of button 0's picture is row 2's hit area
-        {1.9f, -1.85f, 5},         {-1.9f, -1.00f, 6},
-        {-1.9f, -1.95f, NoButton}, // the bottom of row 2's picture hits nothing
-        {-1.9f, 0.5f, NoButton},
+        {-1.9f, -1.55f, 0},        {0.0f, -1.55f, 1},         {1.9f, -1.55f, 2},
+        {-1.9f, -1.48f, 0}, // just below "Internet High Score"
+        {-1.9f, -1.70f, 3}, // the rows overlap: the second is on top
+        {0.0f, -1.70f, 4},         {1.9f, -1.85f, 5},         {-1.9f, -2.02f, 3},
+        {-1.9f, -1.42f, 6}, // overlaps the first tab, on top
+        {-1.9f, -1.08f, 6}, // the top of its picture
+        {-1.9f, -1.02f, NoButton}, {-1.9f, -2.08f, NoButton}, {-1.9f, 0.5f, NoButton},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        Frame(CursorFor(c.x, c.y));
-        EXPECT_EQ(game.menu.hoverButton, c.hover);
-        // 0.2 up each picture is covered by no later button.
-        for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(Lit(tabs[i]), i == c.hover) << "button " << i;
+    for (bool gameWindow : {false, true}) {
+        Start(gameWindow);
+        game.menu.menuScreen = HighScores;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (gameWindow ? " game" : ""));
+            Frame(CursorFor(c.x, c.y));
+            EXPECT_EQ(game.menu.hoverButton, c.hover);
+            // 0.2 up each picture is covered by no later button.
+            for (int i = 0; i < 7; ++i)
+                EXPECT_EQ(Lit(tabs[i]), i == c.hover) << "button " << i;
+        }
+        TearDown();
+        gl = nullptr;
     }
 }
 
