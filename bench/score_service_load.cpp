@@ -2,7 +2,9 @@
 // 20 000 scores between them, then the store is read back to check that every answered score is
 // there exactly once. Prints throughput and latency percentiles; stops by itself.
 //   score_service_load [--postgres ADMIN_URI] [--submits N] [--clients N] [--fresh-connections]
-// Without --postgres the store is a fresh SQLite file beside the harness.
+//                      [--service PATH]
+// Without --postgres the store is a fresh SQLite file beside the harness. --service runs another
+// build of vexlo-scores (an older one, to compare in the same run on the same machine).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,11 +27,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Starts vexlo-scores on a free loopback port; returns its pid and port.
+static const char* serviceBinary = VEXLO_SCORES_BINARY;
+
 static pid_t StartService(const std::string& db, const std::string& log, int& port) {
     pid_t pid = fork();
     if (pid == 0) {
         freopen(log.c_str(), "w", stderr);
-        execl(VEXLO_SCORES_BINARY, "vexlo-scores", "--listen", "127.0.0.1:0", "--db", db.c_str(),
+        execl(serviceBinary, "vexlo-scores", "--listen", "127.0.0.1:0", "--db", db.c_str(),
               "--rate-limit", "0", "--threads", "8", "--quiet", (char*)nullptr);
         _exit(127);
     }
@@ -62,10 +66,12 @@ int main(int argc, char** argv) {
             clients = atoi(argv[++i]);
         else if (a == "--fresh-connections")
             fresh = true;
+        else if (a == "--service" && i + 1 < argc)
+            serviceBinary = argv[++i];
         else {
             fprintf(stderr,
                     "usage: %s [--postgres ADMIN_URI] [--submits N] [--clients N] "
-                    "[--fresh-connections]\n",
+                    "[--fresh-connections] [--service PATH]\n",
                     argv[0]);
             return 2;
         }

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 #include "service/score_server.h"
@@ -19,6 +20,19 @@ int main(int argc, char** argv) {
     if (!ParseServiceOptions(argc, argv, options, error)) {
         fprintf(stderr, "vexlo-scores: %s\n%s", error.c_str(), ServiceUsage);
         return 2;
+    }
+
+    // Every connection is a file descriptor: lift the soft limit (often 1024) towards what
+    // --max-connections needs, as far as the hard limit allows.
+    rlimit files;
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        rlim_t wanted = (rlim_t)options.maxConnections + 64;
+        if (files.rlim_cur < wanted) {
+            files.rlim_cur = files.rlim_max == RLIM_INFINITY || wanted < files.rlim_max
+                                 ? wanted
+                                 : files.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
     }
 
     // The stop signals are taken by one thread of our own, never by a request thread in the
@@ -47,8 +61,6 @@ int main(int argc, char** argv) {
         if (signalNumber == SIGTERM || signalNumber == SIGINT) StopScoreServer(*server);
     });
     RunScoreServer(*server);
-    // listen stopped by other means (never, today): release the waiter with a signal of ours.
-    pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
     CloseScoreServer(*server);
     delete server;

@@ -1,29 +1,43 @@
-// The routes of the score service and how it starts and stops. Submissions are checked with the
-// same score protocol the game uses to build them.
+// The routes of the score service, its flags, and how it starts and stops. Submissions are
+// checked with the same score protocol the game uses to build them.
 #include "service/score_server.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
+#include <microhttpd.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <strings.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "online/score_protocol.h"
 #include "service/score_pages.h"
+#include "service/service_log.h"
 
 const char* const ServiceUsage =
     "usage: vexlo-scores [--listen HOST:PORT] [--db sqlite:PATH | --db postgresql://...]\n"
     "                    [--threads N] [--rate-limit N] [--trust-forwarded-for] [--quiet]\n"
+    "                    [--max-connections N] [--per-address-connections N]\n"
+    "                    [--idle-timeout SECONDS]\n"
     "  --listen HOST:PORT     address to serve on (default 127.0.0.1:8765; port 0: any free)\n"
     "  --db ADDRESS           store: sqlite:PATH (default sqlite:vexlo-scores.db) or a\n"
     "                         PostgreSQL URI, postgresql://user@host/dbname\n"
-    "  --threads N            requests served at once, and PostgreSQL connections (default 8)\n"
+    "  --threads N            store workers, and PostgreSQL connections (default 8)\n"
     "  --rate-limit N         creates and submits per client address and minute (default 30;\n"
     "                         0 turns the limit off)\n"
     "  --trust-forwarded-for  behind a load balancer: the client address is the last one in\n"
     "                         X-Forwarded-For\n"
-    "  --quiet                no log line per request\n";
+    "  --quiet                no log line per request\n"
+    "  --max-connections N    open connections at once, idle ones included (default 1000);\n"
+    "                         each holds at most 16 KiB\n"
+    "  --per-address-connections N\n"
+    "                         open connections from one address (default 64; 0: no limit,\n"
+    "                         for a service that only a reverse proxy connects to)\n"
+    "  --idle-timeout SECONDS a connection silent this long is closed (default 10)\n";
 
 static bool ParseInt(const char* text, int low, int high, int& value) {
     char* end = nullptr;
@@ -35,16 +49,44 @@ static bool ParseInt(const char* text, int low, int high, int& value) {
 
 bool ParseServiceOptions(int argc, const char* const* argv, ServiceOptions& options,
                          std::string& error) {
+    // The flags that take a whole number, with their range.
+    const struct {
+        const char* flag;
+        int ServiceOptions::*field;
+        int low, high;
+        const char* wants;
+    } numbers[] = {
+        {"--threads", &ServiceOptions::threads, 1, 256, "--threads wants 1 to 256"},
+        {"--rate-limit", &ServiceOptions::rateLimit, 0, 1000000,
+         "--rate-limit wants a number, 0 for none"},
+        {"--max-connections", &ServiceOptions::maxConnections, 1, 1000000,
+         "--max-connections wants 1 to 1000000"},
+        {"--per-address-connections", &ServiceOptions::perAddressConnections, 0, 1000000,
+         "--per-address-connections wants a number, 0 for none"},
+        {"--idle-timeout", &ServiceOptions::idleTimeout, 1, 3600,
+         "--idle-timeout wants 1 to 3600 seconds"},
+    };
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        bool takesValue =
-            flag == "--listen" || flag == "--db" || flag == "--threads" || flag == "--rate-limit";
+        bool takesValue = flag == "--listen" || flag == "--db";
+        for (auto& n : numbers)
+            takesValue = takesValue || flag == n.flag;
         if (takesValue && !value) {
             error = flag + " needs a value";
             return false;
         }
-        if (flag == "--listen") {
+        bool known = false;
+        for (auto& n : numbers) {
+            if (flag != n.flag) continue;
+            known = true;
+            if (!ParseInt(value, n.low, n.high, options.*n.field)) {
+                error = n.wants;
+                return false;
+            }
+        }
+        if (known) {
+        } else if (flag == "--listen") {
             std::string v = value;
             size_t colon = v.rfind(':');
             std::string host = colon == std::string::npos ? "" : v.substr(0, colon);
@@ -57,16 +99,6 @@ bool ParseServiceOptions(int argc, const char* const* argv, ServiceOptions& opti
             options.host = host;
         } else if (flag == "--db") {
             options.db = value;
-        } else if (flag == "--threads") {
-            if (!ParseInt(value, 1, 256, options.threads)) {
-                error = "--threads wants 1 to 256";
-                return false;
-            }
-        } else if (flag == "--rate-limit") {
-            if (!ParseInt(value, 0, 1000000, options.rateLimit)) {
-                error = "--rate-limit wants a number, 0 for none";
-                return false;
-            }
         } else if (flag == "--trust-forwarded-for") {
             options.trustForwardedFor = true;
         } else if (flag == "--quiet") {
@@ -99,23 +131,129 @@ static int64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-static std::string ClientAddress(const ScoreServer& server, const httplib::Request& req) {
-    if (server.options.trustForwardedFor && req.has_header("X-Forwarded-For")) {
-        // Each proxy appends; only the last entry was written by our own balancer.
-        std::string chain = req.get_header_value("X-Forwarded-For");
-        size_t comma = chain.rfind(',');
-        std::string last = comma == std::string::npos ? chain : chain.substr(comma + 1);
-        size_t a = last.find_first_not_of(' '), b = last.find_last_not_of(' ');
-        if (a != std::string::npos) return last.substr(a, b - a + 1);
-    }
-    return req.remote_addr;
+using Clock = std::chrono::steady_clock;
+
+enum class Route : uint8_t { Submit, CreateForm, CreatePost, List, Home, NotFound, WrongMethod };
+
+// How far a request has come. The event loop owns it until Waiting; a worker then owns it until
+// Ready, and hands it back by resuming the connection.
+enum class Phase : uint8_t { Started, Receiving, Waiting, Ready, Answered };
+
+struct ServiceRequest {
+    ScoreServer* server = nullptr;
+    MHD_Connection* connection = nullptr;
+    Clock::time_point start;
+    Phase phase = Phase::Started;
+    Route route = Route::NotFound;
+    bool viaWorker = false;
+    std::string target; // as sent, query included
+    std::string method;
+    std::string peer;   // the address of the other end of the connection
+    std::string client; // whom the rate limit counts: the peer, or the balancer's entry
+    std::vector<std::pair<std::string, std::string>> fields; // query or form
+    std::string body;
+
+    int status = 200;
+    std::string reply;
+    const char* contentType = "text/html; charset=utf-8";
+    std::string location;
+};
+
+static std::string AddressText(const sockaddr* address) {
+    char text[INET6_ADDRSTRLEN] = "?";
+    if (!address) return text;
+    if (address->sa_family == AF_INET)
+        inet_ntop(AF_INET, &((const sockaddr_in*)address)->sin_addr, text, sizeof text);
+    else if (address->sa_family == AF_INET6)
+        inet_ntop(AF_INET6, &((const sockaddr_in6*)address)->sin6_addr, text, sizeof text);
+    return text;
 }
 
-// The value of a query key that must occur exactly once, or nullptr.
-static const std::string* OnlyValue(const httplib::Request& req, const char* key) {
-    auto range = req.params.equal_range(key);
-    if (range.first == range.second || std::next(range.first) != range.second) return nullptr;
-    return &range.first->second;
+static std::string PeerAddress(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info =
+        MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return AddressText(info ? info->client_addr : nullptr);
+}
+
+// Every value of one header, in the order the lines came.
+static std::vector<std::string> HeaderLines(MHD_Connection* connection, const char* name) {
+    struct Search {
+        const char* name;
+        std::vector<std::string> found;
+    } search{name, {}};
+    MHD_get_connection_values(
+        connection, MHD_HEADER_KIND,
+        [](void* cls, MHD_ValueKind, const char* key, const char* value) -> MHD_Result {
+            Search& s = *(Search*)cls;
+            if (key && strcasecmp(key, s.name) == 0) s.found.push_back(value ? value : "");
+            return MHD_YES;
+        },
+        &search);
+    return search.found;
+}
+
+static std::string ClientAddress(const ScoreServer& server, ServiceRequest& r) {
+    if (server.options.trustForwardedFor) {
+        // Each proxy appends; only the last entry was written by our own balancer. A client may
+        // send lines of its own, so the entry is the last of all the lines together.
+        std::vector<std::string> lines = HeaderLines(r.connection, "X-Forwarded-For");
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            size_t comma = line->rfind(',');
+            std::string last = comma == std::string::npos ? *line : line->substr(comma + 1);
+            size_t a = last.find_first_not_of(" \t"), b = last.find_last_not_of(" \t");
+            if (a != std::string::npos) return last.substr(a, b - a + 1);
+            if (comma != std::string::npos || !line->empty()) break; // an empty last entry
+        }
+    }
+    return r.peer;
+}
+
+// The value of a field that must occur exactly once, or nullptr.
+static const std::string* OnlyValue(const ServiceRequest& r, const char* key) {
+    const std::string* found = nullptr;
+    for (auto& f : r.fields) {
+        if (f.first != key) continue;
+        if (found) return nullptr;
+        found = &f.second;
+    }
+    return found;
+}
+
+static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A form body, application/x-www-form-urlencoded: "+" is a space, %HH a byte.
+static void ParseForm(const std::string& body,
+                      std::vector<std::pair<std::string, std::string>>& fields) {
+    size_t at = 0;
+    while (at <= body.size()) {
+        size_t amp = body.find('&', at);
+        if (amp == std::string::npos) amp = body.size();
+        std::string pair = body.substr(at, amp - at);
+        at = amp + 1;
+        if (pair.empty()) continue;
+        std::string parts[2];
+        int part = 0;
+        for (size_t i = 0; i < pair.size(); ++i) {
+            char c = pair[i];
+            if (c == '=' && part == 0) {
+                part = 1;
+            } else if (c == '+') {
+                parts[part] += ' ';
+            } else if (c == '%' && i + 2 < pair.size() + 0 && HexDigit(pair[i + 1]) >= 0 &&
+                       HexDigit(pair[i + 2]) >= 0) {
+                parts[part] += (char)(HexDigit(pair[i + 1]) * 16 + HexDigit(pair[i + 2]));
+                i += 2;
+            } else {
+                parts[part] += c;
+            }
+        }
+        fields.emplace_back(parts[0], parts[1]);
+    }
 }
 
 // A score as the game writes it: decimal, "-" for a negative one, no leading zeros or "+", within
@@ -136,209 +274,425 @@ static bool ParseScoreText(const std::string& text, int32_t& score) {
     return true;
 }
 
-static char SubmitReply(ScoreServer& server, const httplib::Request& req, int& status) {
-    if (!TakeRequest(server.limit, ClientAddress(server, req), NowMs())) {
-        status = 429;
-        return (char)ScoreReplyFailed;
-    }
-    const std::string* name = OnlyValue(req, "userid");
-    const std::string* scoreText = OnlyValue(req, "score");
-    const std::string* type = OnlyValue(req, "type");
-    const std::string* code = OnlyValue(req, "code");
+static void SetPage(ServiceRequest& r, int status, const std::string& html) {
+    r.status = status;
+    r.reply = html;
+    r.contentType = "text/html; charset=utf-8";
+}
+
+static void SetReplyByte(ServiceRequest& r, int status, char reply) {
+    r.status = status;
+    r.reply = std::string(1, reply);
+    r.contentType = "text/plain; charset=utf-8";
+}
+
+// The work of the routes that use the store, run on a worker.
+static void Submit(ScoreServer& server, ServiceRequest& r) {
+    if (!TakeRequest(server.limit, r.client, NowMs())) return SetReplyByte(r, 429, '0');
+    const std::string* name = OnlyValue(r, "userid");
+    const std::string* scoreText = OnlyValue(r, "score");
+    const std::string* type = OnlyValue(r, "type");
+    const std::string* code = OnlyValue(r, "code");
     int32_t score = 0;
     if (!name || !scoreText || !type || !code || !IsPlainUserName(*name) ||
         !ParseScoreText(*scoreText, score) || type->size() != 1 || (*type)[0] < '1' ||
         (*type)[0] > '5' || code->size() != 10)
-        return (char)ScoreReplyFailed;
+        return SetReplyByte(r, 200, (char)ScoreReplyFailed);
     try {
-        if (ScoreCode(*name, *scoreText) != *code) return (char)ScoreReplyFailed;
+        if (ScoreCode(*name, *scoreText) != *code)
+            return SetReplyByte(r, 200, (char)ScoreReplyFailed);
     } catch (const ScoreServiceError&) {
-        return (char)ScoreReplyFailed;
+        return SetReplyByte(r, 200, (char)ScoreReplyFailed);
     }
     switch (StoreScore(server.store, *name, (*type)[0] - '0', score)) {
-    case SubmitResult::Stored: return (char)ScoreReplyStored;
-    case SubmitResult::UnknownUser: return (char)ScoreReplyUnknownUser;
-    case SubmitResult::Failed: status = 503; return (char)ScoreReplyFailed;
+    case SubmitResult::Stored: return SetReplyByte(r, 200, (char)ScoreReplyStored);
+    case SubmitResult::UnknownUser: return SetReplyByte(r, 200, (char)ScoreReplyUnknownUser);
+    case SubmitResult::Failed: return SetReplyByte(r, 503, (char)ScoreReplyFailed);
     }
-    return (char)ScoreReplyFailed;
 }
 
-static void SetPage(httplib::Response& res, int status, const std::string& html) {
-    res.status = status;
-    res.set_content(html, "text/html; charset=utf-8");
-}
-
-// One line per request on stderr; the target is the player's text, so anything unprintable is
-// written as an escape.
-static void LogRequest(const httplib::Request& req, const httplib::Response& res, double ms) {
-    std::string target;
-    for (unsigned char c : req.target.substr(0, 300)) {
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            target += (char)c;
-        } else {
-            char esc[8];
-            snprintf(esc, sizeof esc, "\\x%02x", c);
-            target += esc;
-        }
+static void CreatePost(ScoreServer& server, ServiceRequest& r) {
+    if (!TakeRequest(server.limit, r.client, NowMs()))
+        return SetPage(r, 429,
+                       ErrorPage("Too many requests", "Please wait a minute and try again."));
+    const std::string* name = OnlyValue(r, "userid");
+    if (!name || !IsPlainUserName(*name))
+        return SetPage(r, 400, CreateAnswerPage(CreatePageKind::Invalid, ""));
+    switch (CreateUser(server.store, *name)) {
+    case CreateResult::Created:
+        return SetPage(r, 200, CreateAnswerPage(CreatePageKind::Created, *name));
+    case CreateResult::Taken:
+        return SetPage(r, 409, CreateAnswerPage(CreatePageKind::Taken, *name));
+    case CreateResult::Failed:
+        return SetPage(r, 503,
+                       ErrorPage("Error", "The name could not be stored. Please try again."));
     }
-    time_t now = time(nullptr);
-    tm utc;
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    fprintf(stderr, "%s %s %s %s %d %zu %.1fms\n", stamp, req.remote_addr.c_str(),
-            req.method.c_str(), target.c_str(), res.status, res.body.size(), ms);
 }
 
-static thread_local std::chrono::steady_clock::time_point requestStart;
+static void ListScores(ScoreServer& server, ServiceRequest& r) {
+    std::vector<ScoreRow> best[OnlineTypeCount];
+    for (int t = 0; t < OnlineTypeCount; ++t) {
+        if (!BestScores(server.store, t + 1, ScoreListLength, best[t]))
+            return SetPage(r, 503, ErrorPage("Error", "The scores cannot be read just now."));
+    }
+    SetPage(r, 200, ScoreListPage(best));
+}
 
-static void InstallRoutes(ScoreServer& server) {
-    httplib::Server& http = server.http;
-    http.set_pre_routing_handler([](const httplib::Request&, httplib::Response& res) {
-        requestStart = std::chrono::steady_clock::now();
-        // Nothing here may be cached: a cached "1" or an old score list misleads the player.
-        res.set_header("Cache-Control", "no-store");
-        res.set_header("X-Content-Type-Options", "nosniff");
-        res.set_header("Content-Security-Policy",
-                       "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; "
-                       "frame-ancestors 'none'");
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
+static void RunOnWorker(ScoreServer& server, ServiceRequest& r) {
+    switch (r.route) {
+    case Route::Submit: return Submit(server, r);
+    case Route::CreatePost: return CreatePost(server, r);
+    case Route::List: return ListScores(server, r);
+    default: return SetPage(r, 500, ErrorPage("Error", "Something went wrong."));
+    }
+}
 
-    http.Get("/Vexlo/submit.php", [&server](const httplib::Request& req, httplib::Response& res) {
+static Route RouteOf(const std::string& method, const std::string& path) {
+    bool get = method == "GET" || method == "HEAD";
+    if (path == "/Vexlo/submit.php") return get ? Route::Submit : Route::WrongMethod;
+    if (path == "/Vexlo/create.php") {
+        if (get) return Route::CreateForm;
+        return method == "POST" ? Route::CreatePost : Route::WrongMethod;
+    }
+    if (path == "/Vexlo/vexlo.php") return get ? Route::List : Route::WrongMethod;
+    if (path == "/") return get ? Route::Home : Route::WrongMethod;
+    return Route::NotFound;
+}
+
+static MHD_Result Answer(ServiceRequest& r) {
+    MHD_Response* response = MHD_create_response_from_buffer(r.reply.size(), (void*)r.reply.data(),
+                                                             MHD_RESPMEM_MUST_COPY);
+    if (!response) return MHD_NO;
+    // Nothing here may be cached: a cached "1" or an old score list misleads the player.
+    MHD_add_response_header(response, "Cache-Control", "no-store");
+    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+    MHD_add_response_header(response, "Content-Security-Policy",
+                            "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; "
+                            "frame-ancestors 'none'");
+    MHD_add_response_header(response, "Content-Type", r.contentType);
+    if (!r.location.empty()) MHD_add_response_header(response, "Location", r.location.c_str());
+    if (r.route == Route::WrongMethod)
+        MHD_add_response_header(response, "Allow", "GET, HEAD, POST");
+    if (r.server->stopping) MHD_add_response_header(response, "Connection", "close");
+    MHD_Result queued = MHD_queue_response(r.connection, (unsigned)r.status, response);
+    MHD_destroy_response(response);
+    r.phase = Phase::Answered;
+    return queued;
+}
+
+// Hands the request to a worker, or answers at once when the service is stopping or too many
+// requests already wait.
+static MHD_Result Dispatch(ScoreServer& server, ServiceRequest& r) {
+    r.client = ClientAddress(server, r);
+    switch (r.route) {
+    case Route::Submit:
         // A HEAD (a link checker, a prefetch) must not store anything.
-        if (req.method == "HEAD") return;
-        int status = 200;
-        char reply = SubmitReply(server, req, status);
-        res.status = status;
-        res.set_content(std::string(1, reply), "text/plain; charset=utf-8");
-    });
+        if (r.method == "HEAD") return SetReplyByte(r, 200, ' '), r.reply.clear(), Answer(r);
+        break;
+    case Route::List: {
+        const std::string* what = OnlyValue(r, "score");
+        if (!what || *what != "show")
+            return SetPage(r, 404, ErrorPage("Not found", "There is no such page.")), Answer(r);
+        break;
+    }
+    case Route::CreatePost: break;
+    case Route::CreateForm: return SetPage(r, 200, CreateFormPage()), Answer(r);
+    case Route::Home:
+        SetPage(r, 302, ErrorPage("Moved", "The scores are on another page."));
+        r.location = "/Vexlo/vexlo.php?score=show";
+        return Answer(r);
+    case Route::NotFound:
+        return SetPage(r, 404, ErrorPage("Error 404", "There is no such page.")), Answer(r);
+    case Route::WrongMethod:
+        return SetPage(r, 405, ErrorPage("Error 405", "The request was not understood.")),
+               Answer(r);
+    }
+    std::unique_lock<std::mutex> hold(server.queueLock);
+    if (server.stopping || server.queue.size() >= (size_t)MaxQueuedRequests) {
+        hold.unlock();
+        if (r.route == Route::Submit)
+            return SetReplyByte(r, 503, (char)ScoreReplyFailed), Answer(r);
+        return SetPage(r, 503, ErrorPage("Error", "The service is busy. Please try again.")),
+               Answer(r);
+    }
+    // Suspended before a worker can see it: the worker's resume must find it suspended.
+    r.viaWorker = true;
+    r.phase = Phase::Waiting;
+    ++server.inFlight;
+    ++server.suspended;
+    MHD_suspend_connection(r.connection);
+    server.queue.push_back(&r);
+    hold.unlock();
+    server.queued.notify_one();
+    return MHD_YES;
+}
 
-    http.Get("/Vexlo/create.php", [](const httplib::Request&, httplib::Response& res) {
-        SetPage(res, 200, CreateFormPage());
-    });
-
-    http.Post("/Vexlo/create.php", [&server](const httplib::Request& req, httplib::Response& res) {
-        if (!TakeRequest(server.limit, ClientAddress(server, req), NowMs())) {
-            SetPage(res, 429,
-                    ErrorPage("Too many requests", "Please wait a minute and try again."));
-            return;
-        }
-        const std::string* name = OnlyValue(req, "userid");
-        if (!name || !IsPlainUserName(*name)) {
-            SetPage(res, 400, CreateAnswerPage(CreatePageKind::Invalid, ""));
-            return;
-        }
-        switch (CreateUser(server.store, *name)) {
-        case CreateResult::Created:
-            SetPage(res, 200, CreateAnswerPage(CreatePageKind::Created, *name));
-            break;
-        case CreateResult::Taken:
-            SetPage(res, 409, CreateAnswerPage(CreatePageKind::Taken, *name));
-            break;
-        case CreateResult::Failed:
-            SetPage(res, 503,
-                    ErrorPage("Error", "The name could not be stored. Please try again."));
-            break;
-        }
-    });
-
-    http.Get("/Vexlo/vexlo.php", [&server](const httplib::Request& req, httplib::Response& res) {
-        const std::string* what = OnlyValue(req, "score");
-        if (!what || *what != "show") {
-            SetPage(res, 404, ErrorPage("Not found", "There is no such page."));
-            return;
-        }
-        std::vector<ScoreRow> best[OnlineTypeCount];
-        for (int t = 0; t < OnlineTypeCount; ++t) {
-            if (!BestScores(server.store, t + 1, ScoreListLength, best[t])) {
-                SetPage(res, 503, ErrorPage("Error", "The scores cannot be read just now."));
-                return;
+static void Worker(ScoreServer& server) {
+    std::unique_lock<std::mutex> hold(server.queueLock);
+    for (;;) {
+        server.queued.wait(hold, [&] { return !server.queue.empty() || server.workersQuit; });
+        if (server.queue.empty()) return;
+        ServiceRequest* r = server.queue.front();
+        server.queue.pop_front();
+        bool refuse = server.stopping;
+        hold.unlock();
+        if (refuse) {
+            // Stopping: what has not started yet is refused, so the stop does not wait for it.
+            if (r->route == Route::Submit)
+                SetReplyByte(*r, 503, (char)ScoreReplyFailed);
+            else
+                SetPage(*r, 503, ErrorPage("Error", "The service is stopping. Please try again."));
+        } else {
+            try {
+                RunOnWorker(server, *r);
+            } catch (const std::exception&) {
+                SetPage(*r, 500, ErrorPage("Error", "Something went wrong."));
             }
         }
-        SetPage(res, 200, ScoreListPage(best));
-    });
-
-    http.Get("/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("/Vexlo/vexlo.php?score=show");
-    });
-
-    http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return; // a handler's own page
-        SetPage(res, res.status,
-                ErrorPage("Error " + std::to_string(res.status),
-                          res.status == 404 ? "There is no such page."
-                                            : "The request was not understood."));
-    });
-    http.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
-            SetPage(res, 500, ErrorPage("Error", "Something went wrong."));
-        });
-
-    if (server.options.logRequests) {
-        http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                  requestStart)
-                            .count();
-            LogRequest(req, res, ms);
-        });
+        r->phase = Phase::Ready;
+        MHD_Connection* connection = r->connection;
+        hold.lock();
+        --server.suspended;
+        server.answered.notify_all();
+        hold.unlock();
+        MHD_resume_connection(connection);
+        hold.lock();
     }
 }
 
-// The HTTP library listens with a backlog of 5, fixed when it was built. Every upload is a new
-// connection, so a burst of players overflows that queue and the kernel drops their connection
-// attempts, which the clients retry only after a second. Listening again on the same socket
-// widens the queue; the socket is the one listening on our port.
-static void WidenListenBacklog(int port) {
-    for (int fd = 0; fd < 1024; ++fd) {
-        int listening = 0;
-        socklen_t size = sizeof listening;
-        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening)
-            continue;
-        sockaddr_storage address = {};
-        socklen_t length = sizeof address;
-        if (getsockname(fd, (sockaddr*)&address, &length) != 0) continue;
-        int bound = address.ss_family == AF_INET    ? ntohs(((sockaddr_in*)&address)->sin_port)
-                    : address.ss_family == AF_INET6 ? ntohs(((sockaddr_in6*)&address)->sin6_port)
-                                                    : -1;
-        if (bound == port) listen(fd, SOMAXCONN);
+// The request line has arrived: the request's clock starts here.
+static void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection) {
+    ServiceRequest* r = new ServiceRequest;
+    r->server = (ScoreServer*)cls;
+    r->connection = connection;
+    r->start = Clock::now();
+    r->target = uri ? uri : "";
+    r->peer = PeerAddress(connection);
+    return r;
+}
+
+static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url,
+                            const char* method, const char*, const char* upload, size_t* uploadSize,
+                            void** context) {
+    ScoreServer& server = *(ScoreServer*)cls;
+    ServiceRequest* r = (ServiceRequest*)*context;
+    if (!r) *context = r = (ServiceRequest*)OnRequestLine(cls, url, connection);
+    switch (r->phase) {
+    case Phase::Started: {
+        r->connection = connection;
+        r->method = method;
+        r->route = RouteOf(r->method, url);
+        if (r->route != Route::CreatePost) {
+            MHD_get_connection_values(
+                connection, MHD_GET_ARGUMENT_KIND,
+                [](void* cls, MHD_ValueKind, const char* key, const char* value) -> MHD_Result {
+                    ((ServiceRequest*)cls)->fields.emplace_back(key ? key : "", value ? value : "");
+                    return MHD_YES;
+                },
+                r);
+            return Dispatch(server, *r);
+        }
+        const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
+                                                         MHD_HTTP_HEADER_CONTENT_LENGTH);
+        if (length && strtoull(length, nullptr, 10) > (unsigned long long)MaxBodyBytes)
+            return SetPage(*r, 413, ErrorPage("Error 413", "The request was too large.")),
+                   Answer(*r);
+        r->phase = Phase::Receiving;
+        return MHD_YES;
     }
+    case Phase::Receiving:
+        if (*uploadSize) {
+            if (r->body.size() + *uploadSize > (size_t)MaxBodyBytes) {
+                *uploadSize = 0;
+                return SetPage(*r, 413, ErrorPage("Error 413", "The request was too large.")),
+                       Answer(*r);
+            }
+            r->body.append(upload, *uploadSize);
+            *uploadSize = 0;
+            return MHD_YES;
+        }
+        ParseForm(r->body, r->fields);
+        return Dispatch(server, *r);
+    case Phase::Waiting: return MHD_YES; // not reached: the connection is suspended
+    case Phase::Ready: return Answer(*r);
+    case Phase::Answered:
+        if (uploadSize) *uploadSize = 0; // the rest of a body answered early
+        return MHD_YES;
+    }
+    return MHD_NO;
+}
+
+static const char* TerminationText(MHD_RequestTerminationCode code) {
+    switch (code) {
+    case MHD_REQUEST_TERMINATED_COMPLETED_OK: return "";
+    case MHD_REQUEST_TERMINATED_WITH_ERROR: return " (ended by an error)";
+    case MHD_REQUEST_TERMINATED_TIMEOUT_REACHED: return " (timed out)";
+    case MHD_REQUEST_TERMINATED_DAEMON_SHUTDOWN: return " (closed at shutdown)";
+    case MHD_REQUEST_TERMINATED_READ_ERROR: return " (client read error)";
+    case MHD_REQUEST_TERMINATED_CLIENT_ABORT: return " (client went away)";
+    }
+    return " (ended)";
+}
+
+// The request is over: answered, or refused before it reached a route (headers too large, a
+// malformed request, a time-out), which is logged the same way with what is known of it.
+static void OnRequestDone(void* cls, MHD_Connection* connection, void** context,
+                          MHD_RequestTerminationCode code) {
+    ScoreServer& server = *(ScoreServer*)cls;
+    ServiceRequest* r = (ServiceRequest*)*context;
+    *context = nullptr;
+    if (!r) return;
+    if (server.options.logRequests) {
+        double ms = std::chrono::duration<double, std::milli>(Clock::now() - r->start).count();
+        int status = r->status;
+        if (r->phase != Phase::Answered) {
+            const MHD_ConnectionInfo* info =
+                MHD_get_connection_info(connection, MHD_CONNECTION_INFO_HTTP_STATUS);
+            status = info ? (int)info->http_status : 0;
+        }
+        std::string who = LogEscape(r->peer, 64);
+        if (!r->client.empty() && r->client != r->peer) who += " for " + LogEscape(r->client, 64);
+        char tail[96];
+        snprintf(tail, sizeof tail, " %d %zu %.1fms%s", status,
+                 r->phase == Phase::Answered ? r->reply.size() : (size_t)0, ms,
+                 TerminationText(code));
+        LogLine(who + " " + (r->method.empty() ? "-" : LogEscape(r->method, 16)) + " " +
+                LogEscape(r->target) + tail);
+    }
+    if (r->viaWorker) {
+        std::lock_guard<std::mutex> hold(server.queueLock);
+        --server.inFlight;
+        server.answered.notify_all();
+    }
+    delete r;
+}
+
+// libmicrohttpd's own reports: refused connections, malformed requests. Kept on one line each.
+static void OnLibraryMessage(void*, const char* format, va_list args) {
+    char text[512];
+    int n = vsnprintf(text, sizeof text, format, args);
+    for (n = n < 0                   ? 0
+             : n >= (int)sizeof text ? (int)sizeof text - 1
+                                     : n;
+         n > 0 && text[n - 1] == '\n';)
+        text[--n] = 0;
+    LogLine("libmicrohttpd: " + LogEscape(text));
+}
+
+static int OpenListenSocket(const ServiceOptions& options, int& port, std::string& error) {
+    addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    std::string service = std::to_string(options.port);
+    if (int rc = getaddrinfo(options.host.c_str(), service.c_str(), &hints, &found)) {
+        error = "cannot listen on " + options.host + ": " + gai_strerror(rc);
+        return -1;
+    }
+    int fd = -1;
+    std::string reason = "no address";
+    for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+        fd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        int on = 1;
+        setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        // Every upload is a new connection: a burst of players needs a long accept queue.
+        if (bind(fd, a->ai_addr, a->ai_addrlen) != 0 || listen(fd, SOMAXCONN) != 0) {
+            reason = strerror(errno);
+            close(fd);
+            fd = -1;
+        }
+    }
+    freeaddrinfo(found);
+    if (fd < 0) {
+        error =
+            "cannot listen on " + options.host + ":" + std::to_string(options.port) + ": " + reason;
+        return -1;
+    }
+    sockaddr_storage bound = {};
+    socklen_t length = sizeof bound;
+    getsockname(fd, (sockaddr*)&bound, &length);
+    port = bound.ss_family == AF_INET6 ? ntohs(((sockaddr_in6*)&bound)->sin6_port)
+                                       : ntohs(((sockaddr_in*)&bound)->sin_port);
+    return fd;
 }
 
 bool StartScoreServer(ScoreServer& server, const ServiceOptions& options, std::string& error) {
     server.options = options;
     server.limit.perMinute = options.rateLimit;
     if (!OpenScoreStore(options.db, options.threads, server.store, error)) return false;
-
-    httplib::Server& http = server.http;
-    size_t threads = (size_t)options.threads;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // The game's query is well under a kilobyte, the form's body a few bytes.
-    http.set_payload_max_length(4096);
-    http.set_read_timeout(5);
-    http.set_write_timeout(5);
-    http.set_keep_alive_max_count(100);
-    http.set_tcp_nodelay(true);
-    InstallRoutes(server);
-
-    bool bound = options.port == 0 ? (server.port = http.bind_to_any_port(options.host)) > 0
-                                   : http.bind_to_port(options.host, options.port);
-    if (!bound) {
-        error = "cannot listen on " + options.host + ":" + std::to_string(options.port);
+    server.listenSocket = OpenListenSocket(options, server.port, error);
+    if (server.listenSocket < 0) {
         CloseScoreStore(server.store);
         return false;
     }
-    if (options.port != 0) server.port = options.port;
-    WidenListenBacklog(server.port);
+    for (int i = 0; i < options.threads; ++i)
+        server.workers.emplace_back(Worker, std::ref(server));
+
+    // One event thread holds every connection; epoll keeps idle ones free of cost.
+    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG;
+    server.daemon = MHD_start_daemon(
+        flags, 0, nullptr, nullptr, &OnRequest, &server, MHD_OPTION_EXTERNAL_LOGGER,
+        &OnLibraryMessage, nullptr, MHD_OPTION_LISTEN_SOCKET, server.listenSocket,
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, (size_t)ConnectionMemoryBytes,
+        MHD_OPTION_CONNECTION_LIMIT, (unsigned)options.maxConnections,
+        MHD_OPTION_PER_IP_CONNECTION_LIMIT, (unsigned)options.perAddressConnections,
+        MHD_OPTION_CONNECTION_TIMEOUT, (unsigned)options.idleTimeout, MHD_OPTION_URI_LOG_CALLBACK,
+        &OnRequestLine, &server, MHD_OPTION_NOTIFY_COMPLETED, &OnRequestDone, &server,
+        MHD_OPTION_END);
+    if (!server.daemon) {
+        error = "the HTTP server did not start (see the lines above)";
+        {
+            std::lock_guard<std::mutex> hold(server.queueLock);
+            server.workersQuit = true;
+        }
+        server.queued.notify_all();
+        for (auto& w : server.workers)
+            w.join();
+        server.workers.clear();
+        close(server.listenSocket);
+        server.listenSocket = -1;
+        CloseScoreStore(server.store);
+        return false;
+    }
     return true;
 }
 
 void RunScoreServer(ScoreServer& server) {
-    server.http.listen_after_bind();
+    {
+        std::unique_lock<std::mutex> hold(server.runLock);
+        server.stopRequested.wait(hold, [&] { return server.stopAsked; });
+    }
+    // No new connections; the listening socket is ours to close.
+    int listening = MHD_quiesce_daemon(server.daemon);
+    if (listening >= 0) close(listening);
+    server.listenSocket = -1;
+    {
+        // Requests already with a worker are answered; the queued rest is refused at once.
+        // libmicrohttpd must not be stopped while a connection is suspended, so this waits for
+        // every worker to hand its request back; the stores' own time-outs bound that.
+        std::unique_lock<std::mutex> hold(server.queueLock);
+        server.stopping = true;
+        server.queued.notify_all();
+        server.answered.wait(hold, [&] { return server.suspended == 0; });
+        // Then a moment for the answers to be written out.
+        server.answered.wait_for(hold, std::chrono::seconds(2),
+                                 [&] { return server.inFlight == 0; });
+        server.workersQuit = true;
+    }
+    server.queued.notify_all();
+    MHD_stop_daemon(server.daemon);
+    server.daemon = nullptr;
+    for (auto& w : server.workers)
+        w.join();
+    server.workers.clear();
 }
 
 void StopScoreServer(ScoreServer& server) {
-    server.http.stop();
+    std::lock_guard<std::mutex> hold(server.runLock);
+    server.stopAsked = true;
+    server.stopRequested.notify_all();
 }
 
 void CloseScoreServer(ScoreServer& server) {

@@ -1,24 +1,43 @@
-// The score service's HTTP side: the three paths the game knows, a per-address rate limit and a
-// log line per request, over one store. Depends on cpp-httplib, the store and the score protocol.
+// The score service's HTTP side: the three paths the game knows, a per-client rate limit and a
+// log line per request, over one store. Connections are held by libmicrohttpd's event loop, so an
+// idle or slow client costs a socket and a few kilobytes, never a thread; the requests that wait
+// on the store are handed to a small pool of workers and answered when their write is on disk.
+// Depends on libmicrohttpd, the store and the score protocol.
 #pragma once
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
-
-#include <httplib.h>
+#include <vector>
 
 #include "service/score_store.h"
+
+struct MHD_Daemon;
 
 struct ServiceOptions {
     std::string host = "127.0.0.1";
     int port = 8765; // 0: any free port
     std::string db = "sqlite:vexlo-scores.db";
-    int threads = 8;                // requests served at once
-    int rateLimit = 30;             // creates and submits per address and minute; 0: no limit
+    int threads = 8;                // store workers, and PostgreSQL connections
+    int rateLimit = 30;             // creates and submits per client and minute; 0: no limit
     bool trustForwardedFor = false; // behind a load balancer: the client is X-Forwarded-For's last
     bool logRequests = true;
+    int maxConnections = 1000;      // open connections at once, idle ones included
+    int perAddressConnections = 64; // open connections from one address; 0: no limit
+    int idleTimeout = 10;           // seconds a connection may stay silent
 };
+
+// Each connection may hold this much memory for its request line, headers and read buffer; a
+// request whose headers do not fit is refused. The game's request is well under a kilobyte and a
+// browser's a few, so this bounds the whole service to about maxConnections * 16 KiB.
+enum : int { ConnectionMemoryBytes = 16 * 1024 };
+// The form's body is a few bytes.
+enum : int { MaxBodyBytes = 4096 };
+// Requests waiting for a store worker; beyond this they are answered 503 at once.
+enum : int { MaxQueuedRequests = 1024 };
 
 // Reads the command line (the flags are listed in ServiceUsage). False with a reason in `error`.
 bool ParseServiceOptions(int argc, const char* const* argv, ServiceOptions& options,
@@ -39,17 +58,37 @@ struct RateLimit {
 // Counts one request of `address` at `nowMs`; false when the address is over its limit.
 bool TakeRequest(RateLimit& limit, const std::string& address, int64_t nowMs);
 
+struct ServiceRequest; // one request in flight, see score_server.cpp
+
 struct ScoreServer {
     ServiceOptions options;
     ScoreStore store;
     RateLimit limit;
-    httplib::Server http;
+    MHD_Daemon* daemon = nullptr;
+    int listenSocket = -1;
     int port = 0; // the port bound
+
+    // The store workers and their queue.
+    std::mutex queueLock;
+    std::condition_variable queued;
+    std::deque<ServiceRequest*> queue;
+    std::vector<std::thread> workers;
+    int suspended = 0; // requests handed to a worker and not yet handed back
+    int inFlight = 0;  // requests handed to a worker whose answer is not yet written out
+    std::condition_variable answered;
+    bool stopping = false;
+    bool workersQuit = false;
+
+    // RunScoreServer waits here until StopScoreServer is called.
+    std::mutex runLock;
+    std::condition_variable stopRequested;
+    bool stopAsked = false;
 };
 
 // Opens the store and binds the listening socket. False with a reason in `error`.
 bool StartScoreServer(ScoreServer& server, const ServiceOptions& options, std::string& error);
-// Serves until StopScoreServer is called (from any thread); then requests in flight finish.
+// Serves until StopScoreServer is called (from any thread); then stops taking connections, lets
+// the requests in flight be answered, closes the rest and returns.
 void RunScoreServer(ScoreServer& server);
 void StopScoreServer(ScoreServer& server);
 void CloseScoreServer(ScoreServer& server);

@@ -13,8 +13,9 @@ build=${VEXLO_BUILD_DIR:-$root/build}
 # with: Xvfb (xfonts-base lets message boxes draw under it), xdotool, x11-utils, ImageMagick;
 # the checkers of the installed desktop entry and metainfo (desktop-file-utils, appstream) and of
 # the Debian packages (lintian).
-# The score service's HTTP library and stores; its tests start a private PostgreSQL server, view
-# its pages in headless Chromium and speak to it with curl.
+# The score service's HTTP server (libmicrohttpd; cpp-httplib is the tests' client) and stores;
+# its tests start a private PostgreSQL server, view its pages in headless Chromium and speak to
+# it with curl.
 packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
@@ -23,7 +24,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xfonts-base xdotool x11-utils imagemagick clang-format
     desktop-file-utils appstream lintian
-    libcpp-httplib-dev libsqlite3-dev libpqxx-dev
+    libmicrohttpd-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev
     postgresql chromium curl
 )
 

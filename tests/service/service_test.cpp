@@ -11,6 +11,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <httplib.h>
+
 #include "online/score_protocol.h"
 #include "service/score_server.h"
 #include "tests/score_code_cases.h"
