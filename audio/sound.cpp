@@ -138,8 +138,8 @@ bool Sound::LoadSound(const char* fileName, int32_t sourceCount) {
         return false;
     }
 
-    // Everything starts at zero: for a file it cannot read, the reader fills in nothing and
-    // OpenAL refuses the empty buffer below.
+    // Everything starts at zero: for a file it cannot read or that our check refuses, the
+    // reader fills in nothing and OpenAL refuses the empty buffer below.
     std::string path = NativePath(fileName);
     ALenum format = 0;
     ALvoid* data = nullptr;
@@ -148,7 +148,9 @@ bool Sound::LoadSound(const char* fileName, int32_t sourceCount) {
     DebugLog().Write("  -->Load WAV File\n");
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    alutLoadWAVFile((ALbyte*)path.c_str(), &format, &data, &size, &frequency, &loop);
+    // Our own look at the chunks first: freealut believes whatever sizes a header claims.
+    if (WavFilePlayable(path.c_str()))
+        alutLoadWAVFile((ALbyte*)path.c_str(), &format, &data, &size, &frequency, &loop);
     if (!loop && WavFileLoops(path.c_str())) loop = AL_TRUE;
     DebugLog().Write("  -->alBufferData()\n");
     alBufferData(slot.buffer, format, data, size, frequency);

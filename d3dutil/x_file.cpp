@@ -121,7 +121,8 @@ struct Lexer {
             p = q + 1;
             return Make(TokGuid);
         }
-        if (IsDigit(c) || c == '-' || c == '+' || c == '.') {
+        // A lone dot is punctuation: the "[...]" of an open template declaration.
+        if (IsDigit(c) || c == '-' || c == '+' || (c == '.' && p + 1 < end && IsDigit(p[1]))) {
             const uint8_t* q = p;
             while (q < end && IsNumberChar(*q))
                 ++q;
@@ -233,6 +234,21 @@ struct Lexer {
     }
 };
 
+// Longest texture name kept. The loader skips every name longer than its path buffer, so a cut
+// name behaves the same, and a material referenced many times stays cheap to copy.
+constexpr size_t kMaxTextureNameChars = 1024;
+
+// Some exporters double their backslashes: each pair becomes one, in one pass over the name.
+std::string TextureName(const std::string& written) {
+    std::string name;
+    name.reserve(written.size() < kMaxTextureNameChars ? written.size() : kMaxTextureNameChars);
+    for (size_t i = 0; i < written.size() && name.size() < kMaxTextureNameChars; ++i) {
+        name += written[i];
+        if (written[i] == '\\' && i + 1 < written.size() && written[i + 1] == '\\') ++i;
+    }
+    return name;
+}
+
 struct RawMesh {
     std::vector<D3DXVECTOR3> positions;
     std::vector<uint32_t> corners;   // position index of every face corner
@@ -250,6 +266,16 @@ struct Parser {
     size_t fileSize = 0;
     int frameDepth = 0;
     std::unordered_map<std::string, XFileMaterial> namedMaterials;
+    // Materials are the one thing a few bytes of file can multiply: "{ Name }" copies a whole
+    // top-level material. Honest files stay far below this share of memory per byte of file.
+    size_t materialBytesLeft = 0;
+
+    bool ChargeMaterial(const XFileMaterial& m) {
+        const size_t cost = sizeof m + m.textureName.size();
+        if (cost > materialBytesLeft) return false;
+        materialBytesLeft -= cost;
+        return true;
+    }
 
     bool Number(float* v) {
         Token t = lex.Next();
@@ -315,7 +341,7 @@ struct Parser {
                 } else if (t.text == "Material") {
                     std::string name;
                     XFileMaterial m;
-                    if (!Header(&name) || !Material(&m)) return false;
+                    if (!Header(&name) || !Material(&m) || !ChargeMaterial(m)) return false;
                     namedMaterials[name] = m;
                 } else if (!SkipObject()) {
                     return false;
@@ -394,11 +420,7 @@ struct Parser {
                 Token s = lex.Next();
                 if (s.kind != TokString || !Expect(TokClose)) return false;
                 if (!named) {
-                    // Some exporters double their backslashes.
-                    std::string& n = m->textureName;
-                    for (size_t i = 0; i + 1 < s.text.size(); ++i)
-                        if (s.text[i] == '\\' && s.text[i + 1] == '\\') s.text.erase(i + 1, 1);
-                    n = s.text;
+                    m->textureName = TextureName(s.text);
                     named = true;
                 }
             } else if (!SkipObject()) {
@@ -461,14 +483,14 @@ struct Parser {
                 Token name = lex.Next();
                 if (name.kind != TokName || !Expect(TokClose)) return false;
                 auto found = namedMaterials.find(name.text);
-                if (found == namedMaterials.end()) return false;
+                if (found == namedMaterials.end() || !ChargeMaterial(found->second)) return false;
                 mesh->materials.push_back(found->second);
                 continue;
             }
             if (t.kind != TokName) return false;
             if (t.text == "Material") {
                 XFileMaterial m;
-                if (!Header(nullptr) || !Material(&m)) return false;
+                if (!Header(nullptr) || !Material(&m) || !ChargeMaterial(m)) return false;
                 mesh->materials.push_back(m);
             } else if (!SkipObject()) {
                 return false;
@@ -601,6 +623,7 @@ bool ParseXFile(const uint8_t* data, size_t size, XFileMesh* out) {
     parser.lex.end = data + size;
     parser.out = out;
     parser.fileSize = size;
+    parser.materialBytesLeft = 8 * size + (1u << 20);
     if (!parser.File() || !AllFinite(*out)) {
         *out = XFileMesh{};
         return false;

@@ -67,6 +67,7 @@ TEST(GeneratedSounds, EachLoadsAsShortCleanMono16BitAtTheAgreedLevel) {
         EXPECT_EQ(wav.frequency, 22050);
         EXPECT_EQ(wav.Count(), (int)std::lround(e.seconds * 22050));
         EXPECT_EQ(WavFileLoops(path.c_str()), e.looped);
+        EXPECT_TRUE(WavFilePlayable(path.c_str()));
 
         const int16_t* s = wav.Samples();
         int n = wav.Count(), peak = 0;

@@ -347,3 +347,70 @@ TEST(WavLoopFlag, OnlyASamplerChunkWithALoopCounts) {
     }
     EXPECT_FALSE(WavFileLoops("missing.wav"));
 }
+
+namespace {
+
+std::string WithField(std::string bytes, size_t at, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i)
+        bytes[at + i] = (char)(value >> (8 * i));
+    return bytes;
+}
+
+} // namespace
+
+// Our own look at a WAV file before freealut reads it, which believes whatever sizes a header
+// claims: each lying or unplayable file costs one "Error loading sound" box, no memory beyond the
+// file, and the sound after it still loads into the freed slot.
+TEST(SoundCatalogueFile, HostileWavFilesAreRefusedBeforeTheAudioLibrary) {
+    std::vector<int16_t> pcm(100, 300);
+    const std::string good = WavBytes(pcm, false), looped = WavBytes(pcm, true);
+    // The layout WavBytes writes: "fmt " body at 20 (tag, channels, rate, bytes/s, align,
+    // bits), the data chunk's size at 40, the samples from 44.
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } hostile[] = {
+        {"data chunk claiming 4 GiB (fuzzing corpus)",
+         ReadFile(VEXLO_FUZZ_CORPUS "/wav/huge_data_chunk.wav")},
+        {"data chunk one byte past the end", WithField(good, 40, 201, 4)},
+        {"samples cut short", good.substr(0, good.size() - 2)},
+        {"half a sample frame", WithField(good, 40, 199, 4).substr(0, good.size() - 1)},
+        {"compressed (ADPCM)", WithField(good, 20, 2, 2)},
+        {"extensible format", WithField(good, 20, 0xFFFE, 2)},
+        {"three channels", WithField(good, 22, 3, 2)},
+        {"no channels", WithField(good, 22, 0, 2)},
+        {"24-bit samples", WithField(good, 34, 24, 2)},
+        {"rate zero", WithField(good, 24, 0, 4)},
+        {"format chunk too short", WithField(good, 16, 14, 4)},
+        {"chunk before the samples running past the end", WithField(good, 16, 0x7FFFFFF0, 4)},
+        {"samples before their format", good.substr(0, 12) + good.substr(36) + good.substr(12, 24)},
+        {"no data chunk", good.substr(0, 36)},
+        {"not RIFF", WithField(good, 0, 0x58464952, 4)},
+        {"header only", good.substr(0, 12)},
+        {"empty", ""},
+    };
+    for (const Case& c : hostile) {
+        SCOPED_TRACE(c.name);
+        SoundFolder folder("sound_hostile_wav");
+        WriteFile("demo_data/4/x.wav", c.bytes);
+        EXPECT_FALSE(WavFilePlayable("demo_data/4/x.wav"));
+        folder.Catalogue("2 demo_data\\4\\x.wav 1 demo_data\\4\\b.wav 2\n");
+        Sound sound;
+        sound.LoadSoundCatalogue();
+        EXPECT_EQ(folder.BoxTexts(), std::vector<std::string>{LoadFailed});
+        ASSERT_EQ(sound.loadedCount, 1);
+        EXPECT_EQ(BufferBytes(sound.slots[0]), 400); // b.wav
+    }
+    // Honest variations stay playable: an odd chunk with its pad byte, trailing chunks that need
+    // not fit once the samples are read, a wrong RIFF size, 8-bit stereo.
+    const std::string padded =
+        good.substr(0, 36) + std::string("LIST\x03\0\0\0abc\0", 12) + good.substr(36);
+    const std::string stereo8 = WithField(WithField(good, 22, 2, 2), 34, 8, 2);
+    ScratchDir dir("sound_honest_wav");
+    for (const std::string& bytes : {good, looped, padded, WithField(good, 4, 0xFFFFFFFF, 4),
+                                     stereo8, good + std::string("JUNK\xff\xff\xff\x7f", 8)}) {
+        WriteFile("ok.wav", bytes);
+        EXPECT_TRUE(WavFilePlayable("ok.wav"));
+    }
+    EXPECT_FALSE(WavFilePlayable("missing.wav"));
+}
