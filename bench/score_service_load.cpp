@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Client c sends the scores c * 1 000 000 + i, so each row tells who sent it and which one.
+    // Client c sends the scores c * 1 000 000 + i, so each row tells who sent it and which one;
+    // as Zozo Zara scores, the one game type with no top score.
     std::vector<std::vector<double>> latencies(clients);
     std::atomic<int> stored{0}, refused{0}, failed{0};
     auto start = Clock::now();
@@ -130,8 +131,7 @@ int main(int argc, char** argv) {
             for (int i = 0; i < count; ++i) {
                 std::string score = std::to_string(c * 1000000 + i);
                 std::string path = "/Vexlo/submit.php?userid=" + name + "&score=" + score +
-                                   "&type=" + std::to_string(1 + i % 5) +
-                                   "&code=" + ScoreCode(name, score);
+                                   "&type=4" + "&code=" + ScoreCode(name, score);
                 auto t0 = Clock::now();
                 auto res = client.Get(path);
                 latencies[c].push_back(

@@ -44,6 +44,34 @@ int32_t OnlineTypeNumber(int32_t gameType) {
     return gameType == ClassicVuvo ? 1 : gameType;
 }
 
+// The highest score a game on the board can reach. A board game is played on one deal of 125
+// gems and never dealt again; every destruction of n gems scores floor(n * n / 2) + 1, and the
+// destructions of one game take at most 125 gems between them. That score grows faster than the
+// gems: for a, b >= 1, floor(a * a / 2) + 1 + floor(b * b / 2) + 1 <= floor((a + b)^2 / 2) + 1,
+// since (a + b)^2 / 2 exceeds a^2 / 2 + b^2 / 2 by a * b >= 1, which covers the extra 1 and the
+// halves the floors drop. So the most a board game scores is one destruction of all 125 gems:
+// floor(15625 / 2) + 1 = 7813. Nothing on a board takes points away, so the least is 0.
+static const int32_t boardScoreMost = 7813;
+// Puzzle Vuvo adds a bonus for a solved puzzle; it is counted here in full on top of a whole
+// board, although a solved puzzle keeps some gems (a bound may be loose, never too tight).
+static const int32_t puzzleBonusMost = 1000;
+
+bool IsReachableScore(int32_t onlineType, int32_t score) {
+    switch (onlineType) {
+    case 1: // Dadover Ovod
+    case 2: // Free Vuvo: the bonus turns add turns, not gems
+    case 3: // Timed Vuvo
+        return score >= 0 && score <= boardScoreMost;
+    case 5: // Puzzle Vuvo
+        return score >= 0 && score <= boardScoreMost + puzzleBonusMost;
+    case 4:
+        // Zozo Zara: 5 points a gem shot, and a wasted ball takes score / 20, which never goes
+        // below 0. The game has no end but ten misses, so any score up to 32 bits can be played.
+        return score >= 0;
+    default: return false;
+    }
+}
+
 bool IsPlainUserName(const std::string& name) {
     if (name.empty() || name.size() > 20) return false;
     for (char c : name)

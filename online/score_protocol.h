@@ -23,6 +23,10 @@ std::string ScoreCode(const std::string& userName, const std::string& scoreText)
 // The number the service knows a game type by: 1 for Dadover Ovod, else the type itself.
 int32_t OnlineTypeNumber(int32_t gameType);
 
+// Whether a game of the online type (1..5) can end with `score`: the service refuses the others.
+// The bounds and their derivation are at the definition.
+bool IsReachableScore(int32_t onlineType, int32_t score);
+
 // 1 to 20 letters and digits: the only user names that travel in a query unescaped.
 bool IsPlainUserName(const std::string& name);
 

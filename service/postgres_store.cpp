@@ -2,11 +2,13 @@
 // all state lives in the database, each process keeps a small pool of connections, and the
 // database's own clock stamps the scores so that processes on different machines agree on which
 // of two equal scores came first.
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <pqxx/pqxx>
 
+#include "service/service_log.h"
 #include "service/store_backends.h"
 
 namespace {
@@ -31,6 +33,15 @@ CREATE INDEX IF NOT EXISTS scores_best ON scores(type, score DESC, time_us, id);
 // Microseconds since 1970 on the database server's clock.
 const char* const nowUs = "(EXTRACT(EPOCH FROM clock_timestamp()) * 1000000)::BIGINT";
 
+// How long one statement may run, and wait for a lock, before the request is answered 503: a
+// lock held elsewhere (a migration, an operator's transaction) must not freeze the service.
+const int statementTimeoutMs = 2500;
+const int lockTimeoutMs = 1500;
+// How long a request waits for a pooled connection when all are busy.
+const int poolWaitMs = 1500;
+// How long opening a connection may take (libpq's connect_timeout, in whole seconds).
+const char* const connectTimeoutSeconds = "3";
+
 } // namespace
 
 struct PostgresStore {
@@ -40,21 +51,42 @@ struct PostgresStore {
     std::vector<std::unique_ptr<pqxx::connection>> idle;
 };
 
-PostgresStore* OpenPostgresStore(const std::string& uri, int connections, std::string& error) {
+// A connection with the service's time-outs set for its whole life.
+static std::unique_ptr<pqxx::connection> Connect(const std::string& uri) {
+    auto c = std::make_unique<pqxx::connection>(uri);
+    pqxx::nontransaction(*c).exec("SET statement_timeout = " + std::to_string(statementTimeoutMs) +
+                                  "; SET lock_timeout = " + std::to_string(lockTimeoutMs) +
+                                  "; SET idle_in_transaction_session_timeout = 10000");
+    return c;
+}
+
+// The URI with a connect time-out added, unless it names one itself.
+static std::string WithConnectTimeout(const std::string& uri) {
+    if (uri.find("connect_timeout=") != std::string::npos) return uri;
+    return uri + (uri.find('?') == std::string::npos ? "?" : "&") +
+           "connect_timeout=" + connectTimeoutSeconds;
+}
+
+static std::string OneLine(std::string text) {
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+PostgresStore* OpenPostgresStore(const std::string& address, int connections, std::string& error) {
     PostgresStore* store = new PostgresStore;
+    std::string uri = WithConnectTimeout(address);
     store->uri = uri;
     try {
         for (int i = 0; i < connections; ++i)
-            store->idle.push_back(std::make_unique<pqxx::connection>(uri));
+            store->idle.push_back(Connect(uri));
         pqxx::work w(*store->idle[0]);
         // Processes starting together must not race to create the same tables.
         w.exec("SELECT pg_advisory_xact_lock(8765)");
         w.exec(schema);
         w.commit();
     } catch (const std::exception& e) {
-        error = e.what();
-        while (!error.empty() && error.back() == '\n')
-            error.pop_back();
+        error = "PostgreSQL: " + OneLine(e.what());
         delete store;
         return nullptr;
     }
@@ -71,20 +103,27 @@ struct Borrowed {
     PostgresStore& store;
     std::unique_ptr<pqxx::connection> connection;
 
+    bool lent = false; // false: every connection stayed busy for the whole wait
+
     explicit Borrowed(PostgresStore& s) : store(s) {
         std::unique_lock<std::mutex> hold(store.lock);
-        store.returned.wait(hold, [&] { return !store.idle.empty(); });
+        lent = store.returned.wait_for(hold, std::chrono::milliseconds(poolWaitMs),
+                                       [&] { return !store.idle.empty(); });
+        if (!lent) return;
         connection = std::move(store.idle.back());
         store.idle.pop_back();
     }
     ~Borrowed() {
+        if (!lent) return;
         std::lock_guard<std::mutex> hold(store.lock);
         store.idle.push_back(std::move(connection));
         store.returned.notify_one();
     }
     pqxx::connection& Get() {
-        if (!connection || !connection->is_open())
-            connection = std::make_unique<pqxx::connection>(store.uri);
+        if (!connection || !connection->is_open()) {
+            connection.reset();
+            connection = Connect(store.uri);
+        }
         return *connection;
     }
 };
@@ -93,17 +132,28 @@ struct Borrowed {
 // (the database restarted, say). Any other error fails the request.
 template <typename Body> static bool Transact(PostgresStore& store, Body body) {
     Borrowed borrowed(store);
+    if (!borrowed.lent) {
+        LogLine("store: PostgreSQL: no pooled connection came free within " +
+                std::to_string(poolWaitMs) + " ms");
+        return false;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             pqxx::work w(borrowed.Get());
             body(w);
             w.commit();
             return true;
-        } catch (const pqxx::broken_connection&) {
+        } catch (const pqxx::broken_connection& e) {
+            LogLine("store: PostgreSQL: connection lost" +
+                    std::string(attempt == 0 ? ", trying a new one: " : ": ") +
+                    LogEscape(OneLine(e.what())));
             borrowed.connection.reset();
-        } catch (const pqxx::in_doubt_error&) {
-            return false; // the commit may or may not have happened: do not run it twice
-        } catch (const std::exception&) {
+        } catch (const pqxx::in_doubt_error& e) {
+            // The commit may or may not have happened: do not run it twice.
+            LogLine("store: PostgreSQL: commit in doubt: " + LogEscape(OneLine(e.what())));
+            return false;
+        } catch (const std::exception& e) {
+            LogLine("store: PostgreSQL: " + LogEscape(OneLine(e.what())));
             return false;
         }
     }

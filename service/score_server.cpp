@@ -143,6 +143,7 @@ struct ServiceRequest {
     ScoreServer* server = nullptr;
     MHD_Connection* connection = nullptr;
     Clock::time_point start;
+    Clock::time_point queued; // when handed to the workers
     Phase phase = Phase::Started;
     Route route = Route::NotFound;
     bool viaWorker = false;
@@ -157,6 +158,7 @@ struct ServiceRequest {
     std::string reply;
     const char* contentType = "text/html; charset=utf-8";
     std::string location;
+    std::string note; // why a request was refused, for the log
 };
 
 static std::string AddressText(const sockaddr* address) {
@@ -288,7 +290,8 @@ static void SetReplyByte(ServiceRequest& r, int status, char reply) {
 
 // The work of the routes that use the store, run on a worker.
 static void Submit(ScoreServer& server, ServiceRequest& r) {
-    if (!TakeRequest(server.limit, r.client, NowMs())) return SetReplyByte(r, 429, '0');
+    if (!TakeRequest(server.limit, r.client, NowMs()))
+        return r.note = "over the rate limit", SetReplyByte(r, 429, '0');
     const std::string* name = OnlyValue(r, "userid");
     const std::string* scoreText = OnlyValue(r, "score");
     const std::string* type = OnlyValue(r, "type");
@@ -297,34 +300,74 @@ static void Submit(ScoreServer& server, ServiceRequest& r) {
     if (!name || !scoreText || !type || !code || !IsPlainUserName(*name) ||
         !ParseScoreText(*scoreText, score) || type->size() != 1 || (*type)[0] < '1' ||
         (*type)[0] > '5' || code->size() != 10)
-        return SetReplyByte(r, 200, (char)ScoreReplyFailed);
+        return r.note = "malformed", SetReplyByte(r, 200, (char)ScoreReplyFailed);
     try {
         if (ScoreCode(*name, *scoreText) != *code)
-            return SetReplyByte(r, 200, (char)ScoreReplyFailed);
+            return r.note = "wrong check code", SetReplyByte(r, 200, (char)ScoreReplyFailed);
     } catch (const ScoreServiceError&) {
-        return SetReplyByte(r, 200, (char)ScoreReplyFailed);
+        return r.note = "malformed", SetReplyByte(r, 200, (char)ScoreReplyFailed);
     }
+    // The check code is public by nature; what no game can score is refused all the same.
+    if (!IsReachableScore((*type)[0] - '0', score))
+        return r.note = "no game of that type reaches that score",
+               SetReplyByte(r, 200, (char)ScoreReplyFailed);
     switch (StoreScore(server.store, *name, (*type)[0] - '0', score)) {
     case SubmitResult::Stored: return SetReplyByte(r, 200, (char)ScoreReplyStored);
-    case SubmitResult::UnknownUser: return SetReplyByte(r, 200, (char)ScoreReplyUnknownUser);
-    case SubmitResult::Failed: return SetReplyByte(r, 503, (char)ScoreReplyFailed);
+    case SubmitResult::UnknownUser:
+        return r.note = "unknown user name", SetReplyByte(r, 200, (char)ScoreReplyUnknownUser);
+    case SubmitResult::Failed:
+        return r.note = "the store failed (see above)",
+               SetReplyByte(r, 503, (char)ScoreReplyFailed);
     }
+}
+
+// Whether a form post comes from our own page. A browser names the page's origin in Origin (and
+// Sec-Fetch-Site), or at least in Referer; a post whose page was on another site is refused, so
+// no other site can register names in its visitors' browsers. A client that sends none of these
+// (curl, a script) is no browser and is let through.
+static bool FromOwnPage(ServiceRequest& r) {
+    std::vector<std::string> host = HeaderLines(r.connection, "Host");
+    std::string own = host.size() == 1 ? host[0] : "";
+    for (char& c : own)
+        c = (char)tolower((unsigned char)c);
+    // The host and port of an origin or a page address, lower case.
+    auto authority = [](const std::string& address) {
+        size_t start = address.find("://");
+        if (start == std::string::npos) return std::string();
+        start += 3;
+        size_t end = address.find_first_of("/?#", start);
+        std::string a = address.substr(start, end == std::string::npos ? end : end - start);
+        for (char& c : a)
+            c = (char)tolower((unsigned char)c);
+        return a;
+    };
+    for (const std::string& site : HeaderLines(r.connection, "Sec-Fetch-Site"))
+        if (site != "same-origin" && site != "none") return false;
+    std::vector<std::string> origin = HeaderLines(r.connection, "Origin");
+    if (!origin.empty()) return origin.size() == 1 && !own.empty() && authority(origin[0]) == own;
+    std::vector<std::string> referer = HeaderLines(r.connection, "Referer");
+    if (!referer.empty())
+        return referer.size() == 1 && !own.empty() && authority(referer[0]) == own;
+    return true;
 }
 
 static void CreatePost(ScoreServer& server, ServiceRequest& r) {
     if (!TakeRequest(server.limit, r.client, NowMs()))
-        return SetPage(r, 429,
+        return r.note = "over the rate limit",
+               SetPage(r, 429,
                        ErrorPage("Too many requests", "Please wait a minute and try again."));
     const std::string* name = OnlyValue(r, "userid");
     if (!name || !IsPlainUserName(*name))
-        return SetPage(r, 400, CreateAnswerPage(CreatePageKind::Invalid, ""));
+        return r.note = "not a valid user name",
+               SetPage(r, 400, CreateAnswerPage(CreatePageKind::Invalid, ""));
     switch (CreateUser(server.store, *name)) {
     case CreateResult::Created:
         return SetPage(r, 200, CreateAnswerPage(CreatePageKind::Created, *name));
     case CreateResult::Taken:
         return SetPage(r, 409, CreateAnswerPage(CreatePageKind::Taken, *name));
     case CreateResult::Failed:
-        return SetPage(r, 503,
+        return r.note = "the store failed (see above)",
+               SetPage(r, 503,
                        ErrorPage("Error", "The name could not be stored. Please try again."));
     }
 }
@@ -333,7 +376,8 @@ static void ListScores(ScoreServer& server, ServiceRequest& r) {
     std::vector<ScoreRow> best[OnlineTypeCount];
     for (int t = 0; t < OnlineTypeCount; ++t) {
         if (!BestScores(server.store, t + 1, ScoreListLength, best[t]))
-            return SetPage(r, 503, ErrorPage("Error", "The scores cannot be read just now."));
+            return r.note = "the store failed (see above)",
+                   SetPage(r, 503, ErrorPage("Error", "The scores cannot be read just now."));
     }
     SetPage(r, 200, ScoreListPage(best));
 }
@@ -395,7 +439,15 @@ static MHD_Result Dispatch(ScoreServer& server, ServiceRequest& r) {
             return SetPage(r, 404, ErrorPage("Not found", "There is no such page.")), Answer(r);
         break;
     }
-    case Route::CreatePost: break;
+    case Route::CreatePost:
+        if (!FromOwnPage(r)) {
+            r.note = "form sent from another site";
+            return SetPage(r, 403,
+                           ErrorPage("Not allowed", "User names are created on this site's own "
+                                                    "form only.")),
+                   Answer(r);
+        }
+        break;
     case Route::CreateForm: return SetPage(r, 200, CreateFormPage()), Answer(r);
     case Route::Home:
         SetPage(r, 302, ErrorPage("Moved", "The scores are on another page."));
@@ -410,6 +462,7 @@ static MHD_Result Dispatch(ScoreServer& server, ServiceRequest& r) {
     std::unique_lock<std::mutex> hold(server.queueLock);
     if (server.stopping || server.queue.size() >= (size_t)MaxQueuedRequests) {
         hold.unlock();
+        r.note = server.stopping ? "stopping" : "too many requests waiting for the store";
         if (r.route == Route::Submit)
             return SetReplyByte(r, 503, (char)ScoreReplyFailed), Answer(r);
         return SetPage(r, 503, ErrorPage("Error", "The service is busy. Please try again.")),
@@ -420,6 +473,7 @@ static MHD_Result Dispatch(ScoreServer& server, ServiceRequest& r) {
     r.phase = Phase::Waiting;
     ++server.inFlight;
     ++server.suspended;
+    r.queued = Clock::now();
     MHD_suspend_connection(r.connection);
     server.queue.push_back(&r);
     hold.unlock();
@@ -434,10 +488,13 @@ static void Worker(ScoreServer& server) {
         if (server.queue.empty()) return;
         ServiceRequest* r = server.queue.front();
         server.queue.pop_front();
-        bool refuse = server.stopping;
+        bool stopping = server.stopping;
+        bool refuse =
+            stopping || Clock::now() - r->queued > std::chrono::milliseconds(MaxQueueWaitMs);
         hold.unlock();
         if (refuse) {
             // Stopping: what has not started yet is refused, so the stop does not wait for it.
+            r->note = stopping ? "stopping" : "waited too long for the store";
             if (r->route == Route::Submit)
                 SetReplyByte(*r, 503, (char)ScoreReplyFailed);
             else
@@ -557,7 +614,7 @@ static void OnRequestDone(void* cls, MHD_Connection* connection, void** context,
                  r->phase == Phase::Answered ? r->reply.size() : (size_t)0, ms,
                  TerminationText(code));
         LogLine(who + " " + (r->method.empty() ? "-" : LogEscape(r->method, 16)) + " " +
-                LogEscape(r->target) + tail);
+                LogEscape(r->target) + tail + (r->note.empty() ? "" : ": " + r->note));
     }
     if (r->viaWorker) {
         std::lock_guard<std::mutex> hold(server.queueLock);

@@ -36,8 +36,11 @@ struct ServiceOptions {
 enum : int { ConnectionMemoryBytes = 16 * 1024 };
 // The form's body is a few bytes.
 enum : int { MaxBodyBytes = 4096 };
-// Requests waiting for a store worker; beyond this they are answered 503 at once.
-enum : int { MaxQueuedRequests = 1024 };
+// Requests waiting for a store worker; beyond this they are answered 503 at once. One that has
+// waited longer than MaxQueueWaitMs (the store is stuck: a lock held elsewhere) is answered 503
+// by the worker that takes it, so that with the store's own time-outs every request is answered
+// within a few seconds.
+enum : int { MaxQueuedRequests = 1024, MaxQueueWaitMs = 2000 };
 
 // Reads the command line (the flags are listed in ServiceUsage). False with a reason in `error`.
 bool ParseServiceOptions(int argc, const char* const* argv, ServiceOptions& options,

@@ -2,10 +2,13 @@
 // answers "1". Writes from all request threads go through one connection in shared transactions
 // (group commit): while one batch is being synced the next requests queue up and are committed
 // together, so the disk's sync time is paid once per batch rather than once per score.
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include "service/service_log.h"
 #include "service/store_backends.h"
 
 namespace {
@@ -35,11 +38,22 @@ CREATE TABLE IF NOT EXISTS scores (
     time_us INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS scores_best ON scores(type, score DESC, time_us, id);
+CREATE TABLE IF NOT EXISTS service_starts (
+    time_us INTEGER NOT NULL
+);
 )sql";
 
 } // namespace
 
 struct SqliteStore {
+    // The file as it was opened. SQLite keeps writing into an open file that was deleted or
+    // replaced, and such rows are lost with the process, so every batch first checks that the
+    // path still names this very file.
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    int64_t lastComplaintMs = -1000000;
+
     sqlite3* writer = nullptr;
     sqlite3_stmt* insertUser = nullptr;
     sqlite3_stmt* insertScore = nullptr;
@@ -89,29 +103,66 @@ static bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** statement, std:
     return false;
 }
 
+static int64_t SteadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Whether the path still names the file the store opened.
+static bool SameFile(SqliteStore& store) {
+    struct stat now;
+    return stat(store.path.c_str(), &now) == 0 && now.st_dev == store.device &&
+           now.st_ino == store.inode && now.st_nlink > 0;
+}
+
 SqliteStore* OpenSqliteStore(const std::string& path, std::string& error) {
     SqliteStore* store = new SqliteStore;
-    bool ok = (store->writer = OpenConnection(path, error)) != nullptr &&
-              Exec(store->writer, schema, &error) &&
-              Prepare(store->writer,
-                      "INSERT INTO users(name, name_key, created_us) VALUES (?1, ?2, ?3) "
-                      "ON CONFLICT(name_key) DO NOTHING",
-                      &store->insertUser, error) &&
-              Prepare(store->writer,
-                      "INSERT INTO scores(user_id, type, score, time_us) "
-                      "SELECT id, ?1, ?2, ?3 FROM users WHERE name_key = ?4",
-                      &store->insertScore, error) &&
-              (store->reader = OpenConnection(path, error)) != nullptr &&
-              Exec(store->reader, "PRAGMA query_only=ON", &error) &&
-              Prepare(store->reader,
-                      "SELECT u.name, s.type, s.score, s.time_us FROM scores s "
-                      "JOIN users u ON u.id = s.user_id WHERE s.type = ?1 "
-                      "ORDER BY s.score DESC, s.time_us, s.id LIMIT ?2",
-                      &store->best, error) &&
-              Prepare(store->reader,
-                      "SELECT u.name, s.type, s.score, s.time_us FROM scores s "
-                      "JOIN users u ON u.id = s.user_id ORDER BY s.id",
-                      &store->all, error);
+    store->path = path;
+    bool ok = (store->writer = OpenConnection(path, error)) != nullptr;
+    // A file SQLite could only open for reading would answer every write with an error: refuse
+    // it now, with the reason, rather than serve 503 to every upload.
+    if (ok && sqlite3_db_readonly(store->writer, "main") == 1) {
+        error = "read-only";
+        ok = false;
+    }
+    // One real write (a row noting this start, synced like a score) proves the file, its folder
+    // (for the write-ahead log) and the disk take writes.
+    ok = ok && Exec(store->writer, schema, &error) &&
+         Exec(store->writer,
+              ("BEGIN IMMEDIATE; INSERT INTO service_starts(time_us) VALUES (" +
+               std::to_string(NowMicroseconds()) + "); COMMIT;")
+                  .c_str(),
+              &error);
+    struct stat opened;
+    if (ok && stat(path.c_str(), &opened) == 0) {
+        store->device = opened.st_dev;
+        store->inode = opened.st_ino;
+    } else if (ok) {
+        error = "the file vanished as it was opened";
+        ok = false;
+    }
+    if (!ok) error = "the database " + path + " cannot be written: " + error;
+    ok = ok &&
+         Prepare(store->writer,
+                 "INSERT INTO users(name, name_key, created_us) VALUES (?1, ?2, ?3) "
+                 "ON CONFLICT(name_key) DO NOTHING",
+                 &store->insertUser, error) &&
+         Prepare(store->writer,
+                 "INSERT INTO scores(user_id, type, score, time_us) "
+                 "SELECT id, ?1, ?2, ?3 FROM users WHERE name_key = ?4",
+                 &store->insertScore, error) &&
+         (store->reader = OpenConnection(path, error)) != nullptr &&
+         Exec(store->reader, "PRAGMA query_only=ON", &error) &&
+         Prepare(store->reader,
+                 "SELECT u.name, s.type, s.score, s.time_us FROM scores s "
+                 "JOIN users u ON u.id = s.user_id WHERE s.type = ?1 "
+                 "ORDER BY s.score DESC, s.time_us, s.id LIMIT ?2",
+                 &store->best, error) &&
+         Prepare(store->reader,
+                 "SELECT u.name, s.type, s.score, s.time_us FROM scores s "
+                 "JOIN users u ON u.id = s.user_id ORDER BY s.id",
+                 &store->all, error);
+    if (!ok && error.rfind("the database ", 0) != 0) error = "the database " + path + ": " + error;
     if (!ok) {
         CloseSqliteStore(store);
         return nullptr;
@@ -157,11 +208,27 @@ static bool RunOp(SqliteStore& store, WriteOp& op) {
 // One transaction for the whole batch: either every row of it is on disk or none is, and then
 // every request of the batch is answered as failed.
 static void CommitBatch(SqliteStore& store, std::vector<WriteOp*>& batch) {
-    bool ok = Exec(store.writer, "BEGIN IMMEDIATE");
-    for (WriteOp* op : batch)
-        if (ok) ok = RunOp(store, *op);
-    if (ok) ok = Exec(store.writer, "COMMIT");
+    std::string error;
+    bool ok = SameFile(store);
+    if (!ok) {
+        error = "the file is gone or was replaced (deleted or moved?); no write is taken until "
+                "the service is restarted on a database file";
+        // One line per ten seconds is enough to be seen; each refused request logs its own.
+        int64_t now = SteadyMs();
+        if (now - store.lastComplaintMs < 10000)
+            error.clear();
+        else
+            store.lastComplaintMs = now;
+    }
+    if (ok) ok = Exec(store.writer, "BEGIN IMMEDIATE", &error);
+    for (WriteOp* op : batch) {
+        if (ok && !(ok = RunOp(store, *op))) error = sqlite3_errmsg(store.writer);
+    }
+    if (ok) ok = Exec(store.writer, "COMMIT", &error);
     if (!ok && !sqlite3_get_autocommit(store.writer)) Exec(store.writer, "ROLLBACK");
+    if (!ok && !error.empty())
+        LogLine("store: writing " + std::to_string(batch.size()) + " row(s) to " +
+                LogEscape(store.path) + " failed: " + LogEscape(error));
     for (WriteOp* op : batch) {
         op->ok = ok;
         if (!ok) op->changed = false;
@@ -226,14 +293,21 @@ static bool ReadRows(sqlite3_stmt* s, std::vector<ScoreRow>& rows) {
     return rc == SQLITE_DONE;
 }
 
+static bool ReadLogged(SqliteStore& store, sqlite3_stmt* s, std::vector<ScoreRow>& rows) {
+    if (ReadRows(s, rows)) return true;
+    LogLine("store: reading " + LogEscape(store.path) +
+            " failed: " + LogEscape(sqlite3_errmsg(store.reader)));
+    return false;
+}
+
 bool SqliteBestScores(SqliteStore& store, int32_t type, int limit, std::vector<ScoreRow>& rows) {
     std::lock_guard<std::mutex> hold(store.readLock);
     sqlite3_bind_int(store.best, 1, type);
     sqlite3_bind_int(store.best, 2, limit);
-    return ReadRows(store.best, rows);
+    return ReadLogged(store, store.best, rows);
 }
 
 bool SqliteAllScores(SqliteStore& store, std::vector<ScoreRow>& rows) {
     std::lock_guard<std::mutex> hold(store.readLock);
-    return ReadRows(store.all, rows);
+    return ReadLogged(store, store.all, rows);
 }

@@ -23,95 +23,14 @@
 
 #include "online/score_protocol.h"
 #include "service/score_store.h"
+#include "tests/service/service_process.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+using namespace service_process;
+
 namespace {
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// vexlo-scores started as a program of its own, on a free loopback port and a fresh SQLite file.
-struct ServiceProcess {
-    pid_t pid = -1;
-    int port = 0;
-    fs::path dir;
-    std::string db;
-
-    void Start(const std::string& name, const std::vector<std::string>& flags) {
-        dir = fs::current_path() / "scratch" / "service_attack" / name;
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        db = "sqlite:" + (dir / "scores.db").string();
-        std::vector<std::string> args = {"vexlo-scores", "--listen", "127.0.0.1:0", "--db", db};
-        args.insert(args.end(), flags.begin(), flags.end());
-        std::string log = (dir / "service.log").string();
-        pid = fork();
-        if (pid == 0) {
-            freopen(log.c_str(), "w", stderr);
-            std::vector<char*> argv;
-            for (auto& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(VEXLO_SCORES_BINARY, argv.data());
-            _exit(127);
-        }
-        for (int i = 0; i < 300 && port == 0; ++i) {
-            std::ifstream in(log);
-            std::string line;
-            while (std::getline(in, line))
-                sscanf(line.c_str(), "vexlo-scores: serving http://127.0.0.1:%d", &port);
-            if (port == 0) usleep(50000);
-        }
-        ASSERT_GT(port, 0) << "the service did not start; see " << log;
-    }
-
-    ~ServiceProcess() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    std::string Log() const {
-        std::ifstream in(dir / "service.log");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    // Resident memory of the service in KiB, from /proc.
-    long ResidentKiB() const {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-        std::string line;
-        while (std::getline(in, line))
-            if (line.rfind("VmRSS:", 0) == 0) return atol(line.c_str() + 6);
-        return -1;
-    }
-
-    // SIGTERM, then waits up to `limit` seconds; the seconds it took, or -1 (then SIGKILL).
-    double Terminate(double limit, int& exitCode) {
-        auto start = Clock::now();
-        kill(pid, SIGTERM);
-        int status = 0;
-        while (SecondsSince(start) < limit) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                return SecondsSince(start);
-            }
-            usleep(10000);
-        }
-        return -1;
-    }
-
-    httplib::Client Client() const {
-        httplib::Client c("127.0.0.1", port);
-        c.set_connection_timeout(20);
-        c.set_read_timeout(20);
-        return c;
-    }
-};
 
 // A TCP connection to the service from the loopback address `from` (127.x.y.z), so that one
 // test can play many clients.

@@ -242,11 +242,22 @@ TEST_P(StoreTest, SubmitScores) {
         {"type 0", SubmitQuery("Bob7", "250", "0"), "0", 0},
         {"type 6", SubmitQuery("Bob7", "250", "6"), "0", 0},
         {"type 11", SubmitQuery("Bob7", "250", "11"), "0", 0},
-        {"largest score", SubmitQuery("Bob7", "2147483647", "2"), "1", 1},
-        {"smallest score", SubmitQuery("Bob7", "-2147483648", "2"), "1", 1},
-        {"score beyond 32 bits", SubmitQuery("Bob7", "2147483648", "2"), "0", 0},
-        {"score below 32 bits", SubmitQuery("Bob7", "-2147483649", "2"), "0", 0},
-        {"huge score", SubmitQuery("Bob7", "99999999999999999999", "2"), "0", 0},
+        {"largest score", SubmitQuery("Bob7", "2147483647", "4"), "1", 1},
+        {"score beyond 32 bits", SubmitQuery("Bob7", "2147483648", "4"), "0", 0},
+        {"score below 32 bits", SubmitQuery("Bob7", "-2147483649", "4"), "0", 0},
+        {"huge score", SubmitQuery("Bob7", "99999999999999999999", "4"), "0", 0},
+        // Scores no game of the type can reach: a whole board in one group is 7813 points,
+        // Puzzle Vuvo adds 1000 for a solved puzzle, and nothing makes a score negative.
+        {"a whole board at once", SubmitQuery("Bob7", "7813", "1"), "1", 1},
+        {"more than a board holds", SubmitQuery("Bob7", "7814", "1"), "0", 0},
+        {"more than a board holds, Free Vuvo", SubmitQuery("Bob7", "7814", "2"), "0", 0},
+        {"more than a board holds, Timed Vuvo", SubmitQuery("Bob7", "7814", "3"), "0", 0},
+        {"a board and the puzzle bonus", SubmitQuery("Bob7", "8813", "5"), "1", 1},
+        {"more than a solved puzzle", SubmitQuery("Bob7", "8814", "5"), "0", 0},
+        {"negative on a board", SubmitQuery("Bob7", "-1", "1"), "0", 0},
+        {"negative in Zozo Zara", SubmitQuery("Bob7", "-5", "4"), "0", 0},
+        {"smallest 32-bit score", SubmitQuery("Bob7", "-2147483648", "4"), "0", 0},
+        {"largest 32-bit score on a board", SubmitQuery("Bob7", "2147483647", "2"), "0", 0},
         {"leading zero", SubmitQuery("Bob7", "0250", "1"), "0", 0},
         {"minus zero", SubmitQuery("Bob7", "-0", "1"), "0", 0},
         {"plus sign", SubmitQuery("Bob7", "+250", "1"), "0", 0},
@@ -262,12 +273,13 @@ TEST_P(StoreTest, SubmitScores) {
         rows = now;
     }
 
-    // The codes both sides agree on, taken as literal text.
+    // The codes both sides agree on, taken as literal text (a negative score is refused as
+    // out of reach, whatever its code).
     for (const ScoreCodeCase& c : scoreCodeCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(service.Submit(std::string("userid=") + c.name + "&score=" + c.score +
                                  "&type=3&code=" + c.code),
-                  "1");
+                  IsReachableScore(3, atoi(c.score)) ? "1" : "0");
     }
 
     // What a row holds: the registered spelling, type, score, and a time of storing.
@@ -289,8 +301,8 @@ TEST_P(StoreTest, ListPageShowsTheBestTenPerType) {
         const char* name;
         const char* score;
     } entries[] = {
-        {"P1", "50"},    {"P2", "900"}, {"P3", "-7"}, {"Tie1", "400"}, {"P5", "10"}, {"P6", "700"},
-        {"Tie2", "400"}, {"P8", "1"},   {"P9", "2"},  {"P10", "3"},    {"P11", "0"}, {"P12", "800"},
+        {"P1", "50"},    {"P2", "900"}, {"P3", "0"}, {"Tie1", "400"}, {"P5", "10"}, {"P6", "700"},
+        {"Tie2", "400"}, {"P8", "1"},   {"P9", "2"}, {"P10", "3"},    {"P11", "0"}, {"P12", "800"},
     };
     for (auto& e : entries) {
         ASSERT_EQ(service.Create(std::string("userid=") + e.name), 200);
@@ -434,6 +446,63 @@ TEST(ServiceLimits, ForwardedForCountsTheClientBehindTheBalancer) {
     // A client cannot dodge the limit by sending a header of its own: the balancer appends.
     EXPECT_EQ(submitAs("1.2.3.4, 10.1.1.1"), "0");
     EXPECT_EQ(submitAs("10.1.1.2"), "2");
+    // Nor by a line of its own before the balancer's: every line is read, the last entry counts.
+    auto twoLines = [&](const char* forged, const char* balancer) {
+        httplib::Client c = service.Client();
+        httplib::Headers headers = {{"X-Forwarded-For", forged}, {"X-Forwarded-For", balancer}};
+        auto res = c.Get("/Vexlo/submit.php?" + SubmitQuery("Nobody1", "1", "1"), headers);
+        return res ? res->body : "(no reply)";
+    };
+    EXPECT_EQ(twoLines("10.7.7.7", "10.1.1.1"), "0");
+    EXPECT_EQ(twoLines("10.7.7.8", "10.1.1.1"), "0");
+    EXPECT_EQ(twoLines("10.1.1.3", "10.1.1.2"), "0");
+}
+
+// The create form posted from another site's page is refused; from our own page (as a browser
+// sends it) and from a client that is no browser it works.
+TEST(ServiceRequests, CreateFromAnotherSiteIsRefused) {
+    LiveService service;
+    std::string why;
+    ASSERT_TRUE(service.Start(StoreKind::Sqlite, "Origin", 0, why)) << why;
+    std::string own = "127.0.0.1:" + std::to_string(service.server.port);
+    const struct {
+        const char* what;
+        httplib::Headers headers;
+        int status;
+    } cases[] = {
+        {"a browser on our page",
+         {{"Origin", "http://" + own},
+          {"Referer", "http://" + own + "/Vexlo/create.php"},
+          {"Sec-Fetch-Site", "same-origin"}},
+         200},
+        {"only a Referer of our page", {{"Referer", "http://" + own + "/Vexlo/create.php"}}, 200},
+        {"no browser headers at all", {}, 200},
+        {"another site's page",
+         {{"Origin", "http://evil.example"},
+          {"Referer", "http://evil.example/x.html"},
+          {"Sec-Fetch-Site", "cross-site"}},
+         403},
+        {"another origin without Sec-Fetch-Site", {{"Origin", "http://evil.example"}}, 403},
+        {"another port of our host", {{"Origin", "http://127.0.0.1:1"}}, 403},
+        {"an origin that names ours inside", {{"Origin", "http://" + own + ".evil.example"}}, 403},
+        {"a page from a file or a sandbox", {{"Origin", "null"}}, 403},
+        {"only a Referer of another site", {{"Referer", "http://evil.example/" + own}}, 403},
+        {"a same-site subdomain", {{"Sec-Fetch-Site", "same-site"}}, 403},
+    };
+    int n = 0;
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        httplib::Client client = service.Client();
+        std::string name = "Origin" + std::to_string(++n);
+        auto res = client.Post("/Vexlo/create.php", c.headers, "userid=" + name,
+                               "application/x-www-form-urlencoded");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+        // A refused name was not created: it can still be taken.
+        if (c.status == 403) {
+            EXPECT_EQ(service.Create("userid=" + name), 200);
+        }
+    }
 }
 
 TEST(ServiceRequests, OddRequests) {
@@ -505,4 +574,59 @@ TEST(ServiceOptionsTest, Flags) {
         EXPECT_EQ(options.threads, c.threads);
         EXPECT_EQ(options.rateLimit, c.rateLimit);
     }
+}
+
+// A lock held by another session (a migration, an operator's open transaction) costs each request
+// at most the store's time-outs: uploads and the list page answer 503 within seconds, many at
+// once too, and the service serves again as soon as the lock is released.
+TEST(ServicePostgres, LockHeldElsewhereGives503AndRecovers) {
+    LiveService service;
+    std::string why;
+    if (!service.Start(StoreKind::Postgres, "Lock", 0, why)) {
+        if (why == noPostgres) GTEST_SKIP() << why;
+        FAIL() << why;
+    }
+    ASSERT_EQ(service.Create("userid=Bob7"), 200);
+    ASSERT_EQ(service.Submit(SubmitQuery("Bob7", "250", "1")), "1");
+
+    pqxx::connection other(service.pgUri);
+    auto holder = std::make_unique<pqxx::work>(other);
+    holder->exec("LOCK TABLE scores IN ACCESS EXCLUSIVE MODE");
+
+    auto start = std::chrono::steady_clock::now();
+    auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    int status = 0;
+    EXPECT_EQ(service.Submit(SubmitQuery("Bob7", "251", "1"), &status), "0");
+    EXPECT_EQ(status, 503);
+    double one = seconds();
+    auto list = service.Client().Get("/Vexlo/vexlo.php?score=show");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->status, 503);
+    // Twenty uploads at once, more than the pool has connections.
+    start = std::chrono::steady_clock::now();
+    std::atomic<int> refused{0};
+    std::vector<std::thread> uploads;
+    for (int i = 0; i < 20; ++i)
+        uploads.emplace_back([&, i] {
+            int s = 0;
+            if (service.Submit(SubmitQuery("Bob7", std::to_string(300 + i), "1"), &s) == "0" &&
+                s == 503)
+                ++refused;
+        });
+    for (auto& t : uploads)
+        t.join();
+    double many = seconds();
+    printf("  lock held elsewhere: one upload answered 503 in %.2f s, twenty at once in %.2f s\n",
+           one, many);
+    EXPECT_EQ(refused, 20);
+    EXPECT_LT(one, 15.0);
+    EXPECT_LT(many, 30.0);
+
+    holder->abort();
+    holder.reset();
+    EXPECT_EQ(service.Submit(SubmitQuery("Bob7", "252", "1")), "1");
+    EXPECT_FALSE(service.ListPage().empty());
+    EXPECT_EQ(service.StoredRows(), 2u);
 }

@@ -16,6 +16,9 @@
 
 #include "state/game_state.h"
 #include "frontend/menu.h"
+#include "game/board.h"
+#include "game/mode_end.h"
+#include "game/score.h"
 #include "online/score_client.h"
 #include "tests/score_code_cases.h"
 
@@ -303,4 +306,46 @@ TEST_F(ScoreService, ClosedPort) {
 TEST_F(ScoreService, OnlyWebAddresses) {
     EXPECT_EQ(ErrorOf("file:///etc/hostname"), noReply);
     EXPECT_EQ(ErrorOf("not a url"), noReply);
+}
+
+// The service refuses scores no game can reach; the game's own best plays must all pass. One
+// destruction of the whole board is the most a board game scores (7813), Puzzle Vuvo adds its
+// bonus, any split of the 125 gems into groups scores less, and Zozo Zara has no top.
+TEST_F(ScoreService, ReachableScoresCoverEveryGame) {
+    const struct {
+        int32_t type;
+        int lastGroup; // gems of the last destruction
+        bool solvedPuzzle;
+    } bests[] = {
+        {ClassicVuvo, 125, false}, {FreeVuvo, 125, false},  {TimedVuvo, 125, false},
+        {PuzzleVuvo, 125, false},  {PuzzleVuvo, 121, true},
+    };
+    for (auto& b : bests) {
+        SCOPED_TRACE(b.type);
+        StartGame(b.type);
+        ScoreDestruction(b.lastGroup);
+        if (b.solvedPuzzle) game.play.scoreState.score += puzzleBonus;
+        int32_t best = game.play.scoreState.score;
+        int32_t online = OnlineTypeNumber(b.type);
+        EXPECT_TRUE(IsReachableScore(online, best)) << best;
+        EXPECT_TRUE(IsReachableScore(online, 0));
+        EXPECT_FALSE(IsReachableScore(online, -1));
+    }
+    EXPECT_FALSE(IsReachableScore(OnlineTypeNumber(ClassicVuvo), 7814));
+    EXPECT_FALSE(IsReachableScore(OnlineTypeNumber(PuzzleVuvo), 8814));
+    // Random splits of the board into groups never beat the single group.
+    srand(7);
+    for (int round = 0; round < 200; ++round) {
+        StartGame(ClassicVuvo);
+        for (int left = 125; left > 0;) {
+            int n = 1 + rand() % left;
+            ScoreDestruction(n);
+            left -= n;
+        }
+        EXPECT_TRUE(IsReachableScore(1, game.play.scoreState.score));
+    }
+    EXPECT_TRUE(IsReachableScore(OnlineTypeNumber(ShipVuvo), INT32_MAX));
+    EXPECT_FALSE(IsReachableScore(OnlineTypeNumber(ShipVuvo), -5));
+    EXPECT_FALSE(IsReachableScore(0, 0));
+    EXPECT_FALSE(IsReachableScore(6, 0));
 }
