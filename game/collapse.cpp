@@ -53,21 +53,8 @@ void AdvanceCollapse() {
     if (game.play.collapseSlide < 0) game.play.collapseSlide = 0;
 }
 
-static bool BoardIsEmpty() {
-    for (int i = 0; i < CellCount; ++i)
-        if (game.play.cellColour[i] != GemEmpty) return false;
-    return true;
-}
-
 bool IsGameOver() {
-    switch (game.play.gameType) {
-    case ClassicVuvo: return BoardIsEmpty();
-    // An emptied board ends at once; a decided game once its outcome has been seen.
-    case FreeVuvo:
-    case TimedVuvo:
-    case PuzzleVuvo: return BoardIsEmpty() || IsOutcomeShown();
-    // Several gems can get away in one frame, so the count may jump past 0.
-    case ShipVuvo: return game.play.scoreState.modeCounter <= 0;
-    default: return false;
-    }
+    // Every game ends once its outcome (an emptied board, the mode's own rule, the tenth miss)
+    // has been seen: the player reads how it ended before the end screens.
+    return IsOutcomeShown();
 }

@@ -1,4 +1,4 @@
-// The end rules of Free, Timed and Puzzle Vuvo and the clock they run on.
+// The end rules of every game type, the outcome on show, and the clock they run on.
 #include "game/mode_end.h"
 
 #include "game/board.h"
@@ -32,6 +32,11 @@ uint32_t TimedMillisecondsLeft() {
 
 // The outcome the running game's rule gives now, OutcomeNone while it goes on.
 static uint8_t RuleOutcome() {
+    // Several gems can get away in one frame, so the count may jump past 0.
+    if (game.play.gameType == ShipVuvo)
+        return game.play.scoreState.modeCounter <= 0 ? GemsGotAway : OutcomeNone;
+    // The last gem gone ends every board game, whatever its own rule would say.
+    if (CountGems(GemEmpty) == 0) return BoardCleared;
     switch (game.play.gameType) {
     case FreeVuvo: return game.play.scoreState.modeCounter <= 0 ? OutOfTurns : OutcomeNone;
     case TimedVuvo: return TimedMillisecondsLeft() == 0 ? TimeUp : OutcomeNone;
@@ -40,12 +45,17 @@ static uint8_t RuleOutcome() {
         if (kept < puzzleKeep) return PuzzleLost;
         return CountGems(GemEmpty) == kept ? PuzzleSolved : OutcomeNone;
     }
-    default: return OutcomeNone; // Dadover Ovod and Zozo Zara end by their own tests
+    default: return OutcomeNone; // Dadover Ovod ends only with its board
     }
 }
 
 void DecideOutcome() {
-    if (game.play.outcome != OutcomeNone || CountGems(GemEmpty) == 0) return;
+    if (game.play.outcome != OutcomeNone) {
+        // The line stays while the last points count up, and the full time after that.
+        const ScoreState& s = game.play.scoreState;
+        if (s.shownScore != s.score) game.play.outcomeShownUntil = GameNow() + outcomeShownMs;
+        return;
+    }
     uint8_t outcome = RuleOutcome();
     if (outcome == OutcomeNone) return;
     game.play.outcome = outcome;
@@ -71,6 +81,8 @@ const char* OutcomeText(uint8_t outcome) {
     case TimeUp: return "Time is up!";
     case PuzzleSolved: return "Puzzle solved! +1000";
     case PuzzleLost: return "Puzzle lost!";
+    case BoardCleared: return "Board cleared!";
+    case GemsGotAway: return "Ten gems got away!";
     default: return "";
     }
 }

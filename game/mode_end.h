@@ -1,11 +1,11 @@
-// How Free, Timed and Puzzle Vuvo are decided: turns running out, the five-second clock, the
-// puzzle's colour, the outcome shown on the board before the end screens, and the clock held by
-// the pause screen. Depends on the board.
+// How every game is decided: an emptied board, turns running out, the five-second clock, the
+// puzzle's colour, the tenth gem that got away; the outcome shown over the game before the end
+// screens, and the clock held by the pause screen. Depends on the board and the particle pool.
 #pragma once
 #include <cstdint>
 
 constexpr uint32_t timedMoveMs = 5000;    // Timed Vuvo: time for each move
-constexpr uint32_t outcomeShownMs = 2000; // how long a decided board stays on screen
+constexpr uint32_t outcomeShownMs = 2000; // a decided game stays this long after the count-up
 constexpr int puzzleKeep = 4;             // Puzzle Vuvo: gems of the named colour to keep
 constexpr int32_t puzzleBonus = 1000;     // Puzzle Vuvo: points for a solved puzzle
 
@@ -17,16 +17,17 @@ void TimedDestruction(int n);
 // Milliseconds left on the Timed Vuvo clock, 0 once it has run out.
 uint32_t TimedMillisecondsLeft();
 
-// Decides a running Free, Timed or Puzzle Vuvo game when its rule says so, and starts showing
-// the outcome. An emptied board is no outcome: it ends the game at once, as in Dadover Ovod. A
-// decided game stays decided until the next one starts.
+// Decides a running game when its rule says so, and starts showing the outcome: an emptied board
+// in every board game, the turns, clock or puzzle rule of Free, Timed and Puzzle Vuvo, the tenth
+// miss in Zozo Zara. Called every game frame: while the shown score still counts up, the outcome
+// stays for the full time after it. A decided game stays decided until the next one starts.
 void DecideOutcome();
-// True once the game is decided: the board takes no more clicks.
+// True once the game is decided: the board and the cannon take no more clicks.
 bool IsOutcomeDecided();
 // True once a decided game has shown its outcome for long enough.
 bool IsOutcomeShown();
 // The HUD line of an outcome: "Out of turns!", "Time is up!", "Puzzle solved! +1000",
-// "Puzzle lost!"; empty for none.
+// "Puzzle lost!", "Board cleared!", "Ten gems got away!"; empty for none.
 const char* OutcomeText(uint8_t outcome);
 
 // The pause screen holds the game's clock: the time left when it opens is what is left when

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "audio/sound_requests.h"
+#include "game/mode_end.h"
 #include "particles/particles.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -71,8 +72,9 @@ void Boom() {
 } // namespace
 
 void ShipSpawnTick() {
-    // Nothing is launched while the pause screen holds the game's clock.
-    if (game.play.clockPaused) return;
+    // Nothing is launched while the pause screen holds the game's clock, nor once the game is
+    // decided.
+    if (game.play.clockPaused || IsOutcomeDecided()) return;
     const uint32_t now = timeGetTime();
     if (!ClockReached(now, game.play.nextShipSpawn)) return;
     // One launch every 3 s below 1000 points of top score, every 1.5 s below 2000, and so on.
@@ -88,6 +90,7 @@ void ShipSpawnTick() {
 }
 
 void FireCannon() {
+    if (IsOutcomeDecided()) return; // the end is on screen: the cannon is still
     float ax, ay;
     AimAtCursor(&ax, &ay);
     EmitParticleFor(CannonBall, 0, kCannonY, kCannonZ, ax, ay, kCannonY, kShotSpeed, kShotLifetime,
@@ -98,7 +101,7 @@ void FireCannon() {
 
 void FirePowerUp() {
     const uint8_t armed = game.play.powerUp;
-    if (armed == 0) return;
+    if (armed == 0 || IsOutcomeDecided()) return;
     // The shot is counted before it is fired, so the fourth shot disarms the power-up.
     game.play.powerUpShots = (int8_t)(game.play.powerUpShots - 1);
     if (game.play.powerUpShots <= 0) game.play.powerUp = 0;

@@ -42,13 +42,15 @@ enum MenuScreen : uint8_t {
 // The board is a 5 × 5 × 5 cube; cell (x, y, z) lives at index 25·x + 5·y + z.
 enum : int { BoardSize = 5, CellCount = 125, BoardCentre = 2 };
 
-// How a game of Free, Timed or Puzzle Vuvo was decided; the HUD shows it before the end screens.
+// How a game was decided; the HUD shows it before the end screens.
 enum GameOutcome : uint8_t {
     OutcomeNone = 0, // still being played
     OutOfTurns,      // Free Vuvo: no turn left after a destruction and its bonus
     TimeUp,          // Timed Vuvo: the clock ran out with gems left
     PuzzleSolved,    // Puzzle Vuvo: only the named colour is left, at least four of it
     PuzzleLost,      // Puzzle Vuvo: fewer than four of the named colour are left
+    BoardCleared,    // a board game: the last gem is gone
+    GemsGotAway,     // Zozo Zara: the tenth gem got away
 };
 
 struct CellCoord {

@@ -7,6 +7,8 @@
 #include "audio/sound_requests.h"
 #include "game/board.h"
 #include "game/board_draw.h"
+#include "game/hud.h"
+#include "game/mode_end.h"
 #include "state/game_state.h"
 #include "game/picking.h"
 #include "game/selection.h"
@@ -158,10 +160,12 @@ TEST(BoardFrame, ASmallGameSelectDestroySlideScore) {
     EXPECT_EQ(game.menu.menuScreen, None);
 }
 
-// The last gems go: a score that beats a table entry asks for initials at once, drawing nothing.
+// The last gems go: "Board cleared!" shows over the board with the last burst for two seconds;
+// then a score that beats a table entry asks for initials, drawing nothing more.
 TEST(BoardFrame, EndOfGameWithAQualifyingScoreOpensTheInitials) {
     RunningGame g("board_end_initials");
     ASSERT_TRUE(g.started);
+    SetFakeClock(true, 300000);
     StartGame(ClassicVuvo);
     EmptyBoard();
     game.play.cellColour[CellIndex(2, 2, 4)] = GemGreen;
@@ -170,19 +174,29 @@ TEST(BoardFrame, EndOfGameWithAQualifyingScoreOpensTheInitials) {
     SelectGroup(2, 2, 4);
     DestroySelection();
     IDirect3DDevice9* d = game.process.engine->g_pd3dDevice;
+    RunFrame();
+    EXPECT_EQ(game.menu.menuScreen, None);
+    EXPECT_EQ(ModeLineText(), "Board cleared!");
+    EXPECT_EQ(game.play.cellDestroyed[CellIndex(2, 2, 4)], 0); // its burst played
+    AdvanceFakeClock(outcomeShownMs - 1);
+    RunFrame();
+    EXPECT_EQ(game.menu.menuScreen, None);
+    AdvanceFakeClock(1);
     d->presentedFrame.clear();
     RunFrame();
     EXPECT_EQ(game.menu.menuScreen, EnterInitials);
     EXPECT_STREQ(game.menu.scoreInitials, "_");
     EXPECT_EQ(game.menu.scoreInitialsLength, 0);
     EXPECT_TRUE(d->presentedFrame.empty()); // nothing presented this turn
-    EXPECT_EQ(game.play.cellDestroyed[CellIndex(2, 2, 4)], GemGreen + 1); // its burst never played
+    SetFakeClock(false);
 }
 
-// Equal to the lowest entry beats nothing: the upload question follows, and the frame still plays.
+// Equal to the lowest entry beats nothing: after the outcome the upload question follows, and the
+// frame still plays.
 TEST(BoardFrame, EndOfGameWithAnEqualScoreGoesToTheUpload) {
     RunningGame g("board_end_upload");
     ASSERT_TRUE(g.started);
+    SetFakeClock(true, 300000);
     StartGame(ClassicVuvo);
     EmptyBoard();
     game.play.cellColour[CellIndex(2, 2, 4)] = GemGreen;
@@ -192,12 +206,15 @@ TEST(BoardFrame, EndOfGameWithAnEqualScoreGoesToTheUpload) {
     SelectGroup(2, 2, 4);
     DestroySelection(); // one gem: 1 point
     IDirect3DDevice9* d = game.process.engine->g_pd3dDevice;
+    RunFrame();
+    EXPECT_EQ(game.menu.menuScreen, None);
+    AdvanceFakeClock(outcomeShownMs);
     d->presentedFrame.clear();
     RunFrame();
     EXPECT_EQ(game.menu.menuScreen, UploadScore);
     EXPECT_EQ(game.menu.uploadStatus, 0);
     EXPECT_FALSE(d->presentedFrame.empty());
-    EXPECT_EQ(game.play.cellDestroyed[CellIndex(2, 2, 4)], 0); // the burst played in that frame
+    SetFakeClock(false);
 }
 
 // Seven gems destroyed: the next board frame plays seven shatter sounds and clears the markers.

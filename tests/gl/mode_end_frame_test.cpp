@@ -1,6 +1,6 @@
-// Free, Timed and Puzzle Vuvo played to their end through the main loop on a real context: the
-// outcome stands on the HUD for two seconds over the board, then the initials screen opens and
-// "Continue" writes the mode's own table.
+// Every game type played to its end through the main loop on a real context: the outcome stands
+// on the HUD over the game while the score counts up and two seconds more, then the initials
+// screen opens and "Continue" writes the mode's own table.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -75,6 +75,21 @@ TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
              DestroyGroupAt(0, 0, 0); // the only gem that is not red
          },
          "Puzzle solved! +1000", "data/Scores/PG.VXS", 1001},
+        {ClassicVuvo,
+         [] {
+             for (int i = 1; i < CellCount; ++i)
+                 game.play.cellColour[i] = GemEmpty;
+             DestroyGroupAt(0, 0, 0); // the last gem
+         },
+         "Board cleared!", "data/Scores/CG.VXS", 1},
+        {ShipVuvo,
+         [] {
+             game.play.scoreState.score = 5;
+             game.play.scoreState.shownScore = 5;
+             game.play.scoreState.modeCounter = 0; // the tenth gem got away
+             Turns(1);
+         },
+         "Ten gems got away!", "data/Scores/SG.VXS", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -97,7 +112,7 @@ TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
         ASSERT_TRUE(IsOutcomeDecided());
         EXPECT_EQ(game.play.scoreState.score, c.score);
 
-        // Two seconds of the outcome over the board.
+        // The outcome over the game while the score counts up, then two seconds more.
         Turns(1);
         EXPECT_EQ(ModeLineText(), c.line);
         EXPECT_GT(WhiteIn(g, 320, 8, 160, 22), 100); // the line is drawn
@@ -107,7 +122,13 @@ TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
         }
         std::string shot = std::string("mode_end_") + std::to_string(c.type) + ".png";
         EXPECT_TRUE(g.Screenshot(shot.c_str()));
+        for (int i = 0; i < 1000 && game.play.scoreState.shownScore != c.score; ++i) {
+            Turns(1);
+            ASSERT_EQ(game.menu.menuScreen, None);
+            ASSERT_EQ(ModeLineText(), c.line);
+        }
         Turns(outcomeShownMs / frameMs - 3);
+        EXPECT_EQ(ModeLineText(), c.line);
         EXPECT_EQ(game.menu.menuScreen, None);
         Turns(3);
         ASSERT_EQ(game.menu.menuScreen, EnterInitials);

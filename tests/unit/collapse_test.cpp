@@ -7,6 +7,8 @@
 
 #include "game/board.h"
 #include "game/collapse.h"
+#include "game/mode_end.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "tests/test_support.h"
 
@@ -157,7 +159,8 @@ TEST_F(CollapseTest, TheSlideRunsOutInTheSameTimeAtAnyFrameRate) {
     game.process.engine = nullptr;
 }
 
-// An emptied board ends every board game at once; how Free, Timed and Puzzle Vuvo are decided
+// An emptied board decides every board game, the tenth miss Zozo Zara; the game is over once
+// that outcome has been on screen for its time. How Free, Timed and Puzzle Vuvo are decided
 // otherwise is in tests/unit/mode_end_test.cpp.
 TEST_F(CollapseTest, EachGameTypeEndsByItsOwnRule) {
     struct Case {
@@ -170,9 +173,9 @@ TEST_F(CollapseTest, EachGameTypeEndsByItsOwnRule) {
         {ClassicVuvo, true, 10, true},
         {ClassicVuvo, false, 0, false},
         {TimedVuvo, true, 125, true},
-        {TimedVuvo, false, 0, false},
+        {TimedVuvo, false, 0, false}, // the clock still runs
         {FreeVuvo, true, 5, true},
-        {FreeVuvo, false, 0, false}, // not decided yet
+        {FreeVuvo, false, 3, false},
         {PuzzleVuvo, true, 10, true},
         {PuzzleVuvo, false, 10, false},
         {ShipVuvo, false, 1, false},
@@ -180,17 +183,29 @@ TEST_F(CollapseTest, EachGameTypeEndsByItsOwnRule) {
         {ShipVuvo, true, 10, false},
         {ShipVuvo, false, -1, true}, // two gems got away in the last frame
     };
+    const uint32_t t = 200000;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.type << " " << c.emptyBoard << " " << (int)c.modeCounter);
+        SetFakeClock(true, t);
         game.play.gameType = c.type;
+        game.play.outcome = OutcomeNone;
         game.play.scoreState.modeCounter = c.modeCounter;
-        Fill(c.emptyBoard ? GemEmpty : GemRed);
+        game.play.timedDeadline = t + timedMoveMs;
+        game.play.puzzleColour = GemRed;
+        Fill(GemEmpty);
         if (!c.emptyBoard) {
-            Fill(GemEmpty);
-            At(4, 4, 4) = GemRed; // one gem left is enough to go on
+            // Four red gems and one blue: a puzzle still to solve.
+            for (int z = 0; z < 4; ++z)
+                At(4, 4, z) = GemRed;
+            At(0, 0, 0) = GemBlue;
         }
+        DecideOutcome();
+        EXPECT_EQ(IsOutcomeDecided(), c.over);
+        EXPECT_FALSE(IsGameOver()); // the outcome is shown first
+        AdvanceFakeClock(outcomeShownMs);
         EXPECT_EQ(IsGameOver(), c.over);
+        SetFakeClock(false);
     }
 }
 

@@ -95,17 +95,19 @@ TEST_F(ModeEndTest, FreeVuvoLastTurnAgainstTheBonus) {
     }
 }
 
-// The last gems gone with the last turn: the emptied board ends at once, with no outcome shown.
-TEST_F(ModeEndTest, AnEmptiedBoardEndsAtOnceWithoutAnOutcome) {
-    const int32_t types[] = {FreeVuvo, TimedVuvo};
+// The last gems gone, with the last turn too: "Board cleared!" is shown, not the turns' rule.
+TEST_F(ModeEndTest, AnEmptiedBoardShowsBoardCleared) {
+    const int32_t types[] = {ClassicVuvo, FreeVuvo, TimedVuvo};
     for (int32_t type : types) {
+        SCOPED_TRACE(type);
         StartGame(type);
         game.play.scoreState.modeCounter = 1;
         Fill(GemEmpty);
         Put(2, 2, 2, GemGreen);
         ClickTwice(2, 2, 2);
-        EXPECT_EQ(game.play.outcome, OutcomeNone) << type;
-        EXPECT_TRUE(IsGameOver()) << type;
+        EXPECT_EQ(game.play.outcome, BoardCleared);
+        EXPECT_EQ(ModeLineText(), "Board cleared!");
+        EXPECT_FALSE(IsGameOver());
     }
 }
 
@@ -285,9 +287,9 @@ TEST_F(ModeEndTest, ADealWithTooFewOfTheColourIsLostAtOnce) {
 
 // --- The outcome on screen ---
 
-// Each outcome stays on the mode line for two seconds; only then is the game over. A new game
-// starts undecided.
-TEST_F(ModeEndTest, EachOutcomeIsShownForTwoSecondsThenTheGameIsOver) {
+// Each outcome stays on the mode line for two seconds after the score has counted up; only then
+// is the game over, and clicks meanwhile change nothing. A new game starts undecided.
+TEST_F(ModeEndTest, EachOutcomeIsShownForTwoSecondsAfterTheCountThenTheGameIsOver) {
     struct Case {
         int32_t type;
         void (*decide)();
@@ -310,24 +312,53 @@ TEST_F(ModeEndTest, EachOutcomeIsShownForTwoSecondsThenTheGameIsOver) {
                  game.play.cellColour[i] = GemBlue;
          },
          "Puzzle lost!"},
+        {ClassicVuvo,
+         [] {
+             for (int i = 0; i < CellCount; ++i)
+                 game.play.cellColour[i] = GemEmpty;
+         },
+         "Board cleared!"},
+        {ShipVuvo, [] { game.play.scoreState.modeCounter = 0; }, "Ten gems got away!"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        StartGame(c.type);
-        c.decide();
-        DecideOutcome();
-        ASSERT_TRUE(IsOutcomeDecided());
-        for (uint32_t t = 0; t < outcomeShownMs; t += 250) {
-            EXPECT_EQ(ModeLineText(), c.line) << t;
-            EXPECT_FALSE(IsGameOver()) << t;
-            AdvanceFakeClock(250);
+    for (int32_t gain : {0, 614}) { // no points to count, and points still counting up
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.line << " " << gain);
+            StartGame(c.type);
+            game.play.scoreState.score += gain;
+            c.decide();
+            DecideOutcome();
+            ASSERT_TRUE(IsOutcomeDecided());
+            // The frames count the score up (one point plus a hundredth of the gap each, at one
+            // frame a second as no engine runs), and the line stays all the while.
+            int frames = 0;
+            while (game.play.scoreState.shownScore != game.play.scoreState.score) {
+                ASSERT_LT(++frames, 1000);
+                AdvanceFakeClock(250);
+                EXPECT_FALSE(IsGameOver());
+                DecideOutcome();
+                UpdateShownScore();
+                EXPECT_EQ(ModeLineText(), c.line);
+            }
+            EXPECT_EQ(frames > 0, game.play.scoreState.score > 0);
+            // Two seconds from the frame that finished the count.
+            const int32_t score = game.play.scoreState.score;
+            for (uint32_t t = 0; t < outcomeShownMs; t += 250) {
+                EXPECT_EQ(ModeLineText(), c.line) << t;
+                EXPECT_FALSE(IsGameOver()) << t;
+                game.input.hoverCell[0] = game.input.hoverCell[1] = game.input.hoverCell[2] = 0;
+                ClickBoard();
+                ClickBoard();
+                EXPECT_EQ(game.play.scoreState.score, score);
+                AdvanceFakeClock(250);
+                DecideOutcome();
+            }
+            EXPECT_TRUE(IsGameOver());
+            AdvanceFakeClock(1);
+            EXPECT_TRUE(IsGameOver());
+            StartGame(c.type);
+            EXPECT_FALSE(IsOutcomeDecided());
+            EXPECT_FALSE(IsGameOver());
         }
-        EXPECT_TRUE(IsGameOver());
-        AdvanceFakeClock(1);
-        EXPECT_TRUE(IsGameOver());
-        StartGame(c.type);
-        EXPECT_FALSE(IsOutcomeDecided());
-        EXPECT_FALSE(IsGameOver());
     }
 }
 

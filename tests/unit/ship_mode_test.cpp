@@ -551,13 +551,31 @@ TEST_F(ShipFixture, EscapedGemsAreMissesAndTheTenthEndsTheGame) {
         SCOPED_TRACE(c.what);
         ResetAllParticles();
         SetFakeClock(true, kT);
+        game.play.outcome = OutcomeNone;
         game.play.scoreState.modeCounter = c.allowed;
         for (uint8_t kind : c.escaping)
             Place(kind, -5.5f, 0, 5);
         SetFakeClock(true, kT + 21000); // 20 s of life, one of fading
         UpdateAndDrawParticles(ProjectileHit, ParticleExpired);
         EXPECT_EQ(game.play.scoreState.modeCounter, c.allowedAfter);
+        DecideOutcome(); // the next frame
+        EXPECT_EQ(IsOutcomeDecided(), c.over);
+        EXPECT_FALSE(IsGameOver()); // "Ten gems got away!" is shown first
+        AdvanceFakeClock(outcomeShownMs);
         EXPECT_EQ(IsGameOver(), c.over);
+        if (!c.over) continue;
+        // While the end is shown the cannon is still, and nothing more is launched.
+        game.play.powerUp = GrapeShotPowerUp;
+        game.play.powerUpShots = 2;
+        game.play.nextShipSpawn = 0;
+        ResetAllParticles();
+        WndProc(nullptr, WM_LBUTTONDOWN, 0, 0);
+        WndProc(nullptr, WM_RBUTTONDOWN, 0, 0);
+        WndProc(nullptr, WM_RBUTTONUP, 0, 0);
+        ShipSpawnTick();
+        for (int i = 0; i < game.particles.particleCapacity; ++i)
+            EXPECT_EQ(At(i).active, 0) << i;
+        EXPECT_EQ(game.play.powerUpShots, 2);
     }
 }
 
