@@ -48,6 +48,7 @@ std::string SecondLineText() {
         return text;
     }
     case ShipVuvo:
+        if (IsOutcomeDecided()) return ""; // "Ten gems got away!" needs the room
         snprintf(text, sizeof text, "Power Up: %s(%i)", PowerUpName(game.play.powerUp),
                  game.play.powerUpShots);
         return text;

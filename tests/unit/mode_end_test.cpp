@@ -344,6 +344,7 @@ TEST_F(ModeEndTest, EachOutcomeIsShownForTwoSecondsAfterTheCountThenTheGameIsOve
             const int32_t score = game.play.scoreState.score;
             for (uint32_t t = 0; t < outcomeShownMs; t += 250) {
                 EXPECT_EQ(ModeLineText(), c.line) << t;
+                EXPECT_EQ(SecondLineText(), "") << t; // the outcome has the bar to itself
                 EXPECT_FALSE(IsGameOver()) << t;
                 game.input.hoverCell[0] = game.input.hoverCell[1] = game.input.hoverCell[2] = 0;
                 ClickBoard();
