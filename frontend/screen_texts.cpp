@@ -25,6 +25,21 @@ const char* const creditsText =
     "Text: Liberation Sans (SIL Open Font License).\n"
     "Built with SDL2, OpenGL, OpenAL Soft, freealut, FreeType, stb_image and libcurl.";
 
+const char* const keysHelpTexts[2] = {
+    "Keyboard and game controller:\n"
+    "Arrows, d-pad: light a button or a gem\n"
+    "Tab, Shift+Tab: the next or previous button\n"
+    "Return, Space, A: press what is lit\n"
+    "Escape, B: the way back; in a game, pause\n"
+    "Shift+arrows, right stick: turn the gems\n"
+    "+ and -, shoulder buttons: zoom in or out",
+    "In Zozo Zara:\n"
+    "Arrows, d-pad: aim the cannon\n"
+    "Return, Space, A: fire the cannon\n"
+    "Shift, Control, X: fire the power-up\n"
+    "Escape, Start: pause the game",
+};
+
 static const IntroTexts introClassic = {
     "In Dadover Ovod, your goal is to destroy all of the gems given to you my clicking them "
     "TWICE.\nYou can earn more points by destroying gems of the same color that are next to each "

@@ -21,3 +21,5 @@ const IntroTexts* IntroTextsFor(int screen);
 // UploadScore: the message for a reply byte of the score service, null for none. Before any
 // upload (status 0) the screen asks its question, which shows the score.
 const char* UploadMessageFor(int uploadStatus);
+// The keys and game controller buttons, in two columns under the credits of the help screen.
+extern const char* const keysHelpTexts[2];

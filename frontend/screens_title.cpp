@@ -50,6 +50,9 @@ void DrawHelpAbout() {
     DrawScreenText(game.media.largeFont, 0.005f, 0.434f, "About:\nVexalith\nVersion: %s",
                    gameVersion);
     DrawScreenText(game.media.smallFont, 0.005f, 0.53f, "%s", creditsText);
+    // Below the credits and above the buttons there is room for the keys.
+    DrawScreenText(game.media.smallFont, 0.005f, 0.66f, "%s", keysHelpTexts[0]);
+    DrawScreenText(game.media.smallFont, 0.52f, 0.66f, "%s", keysHelpTexts[1]);
 }
 
 void DrawIntro(uint8_t screen) {

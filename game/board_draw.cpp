@@ -7,6 +7,9 @@
 #include "state/game_state.h"
 #include "game/picking.h"
 #include "particles/particles.h"
+#include "platform/clock.h"
+
+#include <cmath>
 
 MeshRecord* GemMesh(uint8_t colour) {
     switch (colour) {
@@ -22,12 +25,22 @@ D3DXVECTOR3 CellWorldPosition(int x, int y, int z) {
     return D3DXVECTOR3{2.375f - 1.1875f * x, 2.375f - 1.1875f * y, 2.375f - 1.1875f * z};
 }
 
-// Selected gems and the one under the cursor glow; every gem is slightly see-through.
-static void SetGemHighlight(MeshRecord* mesh, bool lit) {
+// Selected gems and the one under the mouse glow at this strength; every gem is slightly
+// see-through.
+static const float selectedGlow = 0.8f;
+
+// The gem the keys have lit pulses once a second, so it is never mistaken for a selection: on
+// its own between 0.2 and 0.5, below the selection's glow and never dark; within the selection
+// between 0.45 and 1, dipping under and rising over its group's glow.
+float KeyLitGlow(bool selected, uint32_t now) {
+    const float wave = 0.5f - 0.5f * std::cos((float)(now % 1000) * (6.2831853f / 1000.0f));
+    return selected ? 0.45f + 0.55f * wave : 0.2f + 0.3f * wave;
+}
+
+static void SetGemHighlight(MeshRecord* mesh, float glow) {
     if (!mesh->materials || mesh->g_dwNumMaterials == 0) return;
     D3DMATERIAL9& m = mesh->materials[0];
-    float e = lit ? 0.8f : 0.0f;
-    m.Emissive.r = m.Emissive.g = m.Emissive.b = e;
+    m.Emissive.r = m.Emissive.g = m.Emissive.b = glow;
     m.Ambient.a = 1.0f;
     m.Diffuse.a = 0.9f;
 }
@@ -99,7 +112,12 @@ void DrawBoard() {
 
                 bool hovered = game.input.hoverCell[0] == x && game.input.hoverCell[1] == y &&
                                game.input.hoverCell[2] == z;
-                SetGemHighlight(mesh, hovered || game.play.cellSelected[cell]);
+                bool selected = game.play.cellSelected[cell] != 0;
+                bool keyLit = game.keys.active && game.keys.litCell == cell;
+                float glow = keyLit                ? KeyLitGlow(selected, timeGetTime())
+                             : hovered || selected ? selectedGlow
+                                                   : 0.0f;
+                SetGemHighlight(mesh, glow);
                 engine->DrawMeshInBoard(*mesh, &game.play.boardMatrix, game.play.zoom);
             }
         }

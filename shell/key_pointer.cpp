@@ -79,7 +79,7 @@ static void RightClick() {
 
 // --- menus ---
 
-// The way back on each screen, for a gamepad's B; NoButton where there is none.
+// The way back on each screen, for Escape and a gamepad's B; NoButton where there is none.
 static uint8_t BackButtonOf(uint8_t screen) {
     switch (screen) {
     case TitleMore: return 4;  // "...Back"
@@ -93,6 +93,22 @@ static uint8_t BackButtonOf(uint8_t screen) {
     case IntroTimed:
     case IntroShip: return 0;   // "Back"
     case UploadScore: return 1; // "Don't upload" / "Back to the game!"
+    default: return NoButton;
+    }
+}
+
+// The screen's main action, lit by the first arrow or Tab; NoButton where the first button in
+// reading order serves.
+static uint8_t MainButtonOf(uint8_t screen) {
+    switch (screen) {
+    case IntroClassic:
+    case IntroFree:
+    case IntroPuzzle:
+    case IntroTimed:
+    case IntroShip: return 1;     // "Play!"
+    case UploadScore: return 0;   // "Upload!" / "View Online Scores"
+    case EnterInitials: return 0; // "Continue"
+    case Pause: return 0;         // "Keep playing!"
     default: return NoButton;
     }
 }
@@ -123,19 +139,20 @@ static void MenuStep(KeyAction action) {
     int count = ButtonSpots(spots);
     if (count == 0) return;
     int current = keys.litButton == NoButton ? -1 : SlotOfButton(keys.litButton);
+    int first = SlotOfButton(MainButtonOf(game.menu.menuScreen));
+    if (first < 0) first = FirstInReadingOrder(spots, count);
     int next = -1;
     switch (action) {
     case KeyMoveLeft:
     case KeyMoveRight:
     case KeyMoveUp:
     case KeyMoveDown:
-        next = current < 0 ? FirstInReadingOrder(spots, count)
-                           : NavigateFrom(spots, count, current, (NavDirection)action);
+        next = current < 0 ? first : NavigateFrom(spots, count, current, (NavDirection)action);
         break;
     case KeyTabForward:
     case KeyTabBack:
         next = current < 0
-                   ? FirstInReadingOrder(spots, count)
+                   ? first
                    : StepReadingOrder(spots, count, current, action == KeyTabForward ? 1 : -1);
         break;
     case KeyPress:
@@ -320,8 +337,15 @@ static void PowerUpKey(uint8_t* held) {
     if (first && SeaShown()) SeaShot(RightClick);
 }
 
-static void Press(bool returnKey) {
-    if (SeaShown()) return SeaShot(Click); // the cannon fires at the cursor
+// held: the key's own held flag (Return, Space), null for a gamepad's A, which does not repeat.
+static void Press(bool returnKey, uint8_t* held) {
+    bool first = !held || !*held;
+    if (held) *held = 1;
+    if (SeaShown()) {
+        // The cannon fires at the cursor, once per press: a held key's repeats would waste balls.
+        if (first) SeaShot(Click);
+        return;
+    }
 
     // On the text screens Space types (or is refused) and only Return presses.
     if (TextEntryScreen()) {
@@ -359,12 +383,20 @@ void KeyPointerKeyDown(WPARAM key) {
     case VK_TAB:
         if (game.menu.menuScreen != None) Enqueue(keys.shiftHeld ? KeyTabBack : KeyTabForward);
         break;
-    case VK_RETURN:
-    case VK_GAMEPAD_A: Press(true); break;
-    case VK_SPACE: Press(false); break;
+    case VK_RETURN: Press(true, &keys.returnHeld); break;
+    case VK_GAMEPAD_A: Press(true, nullptr); break;
+    case VK_SPACE: Press(false, &keys.spaceHeld); break;
     case VK_GAMEPAD_B:
         if (game.menu.menuScreen != None) Enqueue(KeyPressBack); // Escape during a game
         break;
+    case VK_ESCAPE: {
+        // On a menu Escape is the way back, as B is; during a game it pauses (the window
+        // procedure), and its repeats do not resume at once.
+        bool first = !keys.escapeHeld;
+        keys.escapeHeld = 1;
+        if (first && game.menu.menuScreen != None) Enqueue(KeyPressBack);
+        break;
+    }
     // The main-row plus and minus zoom like the keypad's, and are text like them on the text
     // screens; the shoulder buttons zoom like the wheel, everywhere.
     case VK_OEM_PLUS:
@@ -387,6 +419,9 @@ void KeyPointerKeyUp(WPARAM key) {
     switch (key) {
     case VK_SHIFT: keys.shiftHeld = 0; break;
     case VK_CONTROL: keys.controlHeld = 0; break;
+    case VK_RETURN: keys.returnHeld = 0; break;
+    case VK_SPACE: keys.spaceHeld = 0; break;
+    case VK_ESCAPE: keys.escapeHeld = 0; break;
     case VK_GAMEPAD_DPAD_LEFT:
     case VK_GAMEPAD_LEFT_THUMBSTICK_LEFT: keys.padHeld[NavLeft] = 0; break;
     case VK_GAMEPAD_DPAD_RIGHT:
@@ -424,6 +459,7 @@ void KeyPointerMouseUsed() {
 
 void KeyPointerFocusLost() {
     keys.shiftHeld = keys.controlHeld = 0;
+    keys.returnHeld = keys.spaceHeld = keys.escapeHeld = 0;
     for (int d = 0; d < 4; ++d)
         keys.arrowHeld[d] = keys.turnHeld[d] = keys.padHeld[d] = 0;
 }

@@ -25,7 +25,7 @@ enum KeyAction : uint8_t {
     KeyTabBack,
     KeyPress,      // a left click on what the pointer lights
     KeyPressFirst, // on a text-entry screen: the lit button, else the first one
-    KeyPressBack,  // a gamepad's B on a menu: the screen's way back
+    KeyPressBack,  // Escape or a gamepad's B on a menu: the screen's way back
 };
 
 struct KeyPointerState {
@@ -51,6 +51,9 @@ struct KeyPointerState {
     uint8_t turnHeld[4] = {};  // right stick: left, right, up, down
     uint8_t padHeld[4] = {};   // d-pad or left stick: left, right, up, down
     uint8_t controlHeld = 0;   // a Control key is down
+    uint8_t returnHeld = 0;    // Return is down: in Zozo Zara it fires once per press
+    uint8_t spaceHeld = 0;     // the same for Space
+    uint8_t escapeHeld = 0;    // Escape is down: its repeats neither pause nor resume again
     // Zozo Zara: the pointer is the cannon's aim point, moved while directions are held.
     uint8_t aiming = 0;
     float aimHeldSeconds = 0; // how long a direction has been held: the aim speeds up

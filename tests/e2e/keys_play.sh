@@ -34,7 +34,7 @@ read -r bx by < <(drawn 0 1.1)
     fail "the first arrow does not light the top button"
 
 key Return # the introduction
-key Right  # "Back" lights first, then "Play!"
+key Right  # "Play!" lights first; the second Right has nowhere further to go
 key Right
 key Return
 shot board

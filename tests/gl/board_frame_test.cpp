@@ -160,6 +160,54 @@ TEST(BoardFrame, ASmallGameSelectDestroySlideScore) {
     EXPECT_EQ(game.menu.menuScreen, None);
 }
 
+// The brightness of a gem's picture: the sum of red, green and blue around its centre.
+int Brightness(int x, int y, int z) {
+    POINT p = ScreenOf(CellWorldPosition(x, y, z));
+    int sum = 0;
+    for (int j = -3; j <= 3; ++j)
+        for (int i = -3; i <= 3; ++i) {
+            uint32_t c = 0;
+            game.process.engine->g_pd3dDevice->ReadBackBuffer(p.x + i, p.y + j, 1, 1, &c);
+            sum += (int)((c >> 16) & 0xFF) + (int)((c >> 8) & 0xFF) + (int)(c & 0xFF);
+        }
+    return sum;
+}
+
+// The gem the keys have lit pulses with a glow of its own: all through the pulse brighter than a
+// plain gem and dimmer than a selected one, so a lone lit gem never looks selected. Lit within
+// the selection, it dips under its group's glow and rises over it.
+TEST(BoardFrame, TheKeyboardsLitGemIsMarkedApartFromTheSelection) {
+    RunningGame g("board_key_lit");
+    ASSERT_TRUE(g.started);
+    SetFakeClock(true, 400000);
+    StartGame(ClassicVuvo);
+    game.options.renderBackground = 0;
+    EmptyBoard();
+    for (int x : {0, 2, 4})
+        game.play.cellColour[CellIndex(x, 2, 4)] = GemBlue;
+    game.play.cellSelected[CellIndex(4, 2, 4)] = 1;
+    game.keys.active = 1;
+    game.keys.litCell = (int16_t)CellIndex(2, 2, 4);
+    SetTestCursor(true, -100, -100);
+    for (uint32_t phase : {0u, 250u, 500u, 750u}) {
+        SCOPED_TRACE(phase);
+        SetFakeClock(true, 400000 + phase);
+        RunFrame();
+        const int plain = Brightness(0, 2, 4), lit = Brightness(2, 2, 4);
+        const int selected = Brightness(4, 2, 4);
+        EXPECT_GT(lit, plain + 500) << plain << " " << lit << " " << selected;
+        EXPECT_LT(lit, selected - 500) << plain << " " << lit << " " << selected;
+    }
+    game.play.cellSelected[CellIndex(2, 2, 4)] = 1;
+    SetFakeClock(true, 400000);
+    RunFrame();
+    EXPECT_LT(Brightness(2, 2, 4), Brightness(4, 2, 4) - 500);
+    SetFakeClock(true, 400500);
+    RunFrame();
+    EXPECT_GT(Brightness(2, 2, 4), Brightness(4, 2, 4) + 500);
+    SetFakeClock(false);
+}
+
 // The last gems go: "Board cleared!" shows over the board with the last burst for two seconds;
 // then a score that beats a table entry asks for initials, drawing nothing more.
 TEST(BoardFrame, EndOfGameWithAQualifyingScoreOpensTheInitials) {

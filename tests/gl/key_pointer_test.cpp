@@ -85,6 +85,11 @@ TEST(KeyPointer, ArrowsAndTabLightTheButtonTheCursorWouldHover) {
          {VK_TAB, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT},
          1},
         {"upload: arrows work beside the text field", UploadScore, {VK_DOWN, VK_DOWN}, 1},
+        {"an introduction: the first arrow lights Play!", IntroShip, {VK_DOWN}, 1},
+        {"an introduction: the first Tab lights Play!", IntroPuzzle, {VK_TAB}, 1},
+        {"an introduction: Tab from Play! goes round to Back", IntroFree, {VK_TAB, VK_TAB}, 0},
+        {"initials: the first arrow lights Continue", EnterInitials, {VK_UP}, 0},
+        {"upload: the first arrow lights Upload!", UploadScore, {VK_LEFT}, 0},
     };
     FakeClock clock;
     RunningGame g("keys_menu_table");
@@ -124,6 +129,42 @@ TEST(KeyPointer, EveryButtonTheKeysReachIsTheHoveredOne) {
     }
 }
 
+// Escape on a menu is the screen's way back, as a gamepad's B; where there is none it does
+// nothing. During a game it pauses, and a held Escape's repeats do not resume at once.
+TEST(KeyPointer, EscapeOnAMenuIsTheWayBack) {
+    const struct {
+        uint8_t screen, after;
+    } cases[] = {
+        {IntroShip, Title},      {TitleMore, Title},
+        {HighScores, TitleMore}, {HelpAbout, TitleMore},
+        {Options, HelpAbout},    {UploadScore, HighScores},
+        {Title, Title},          {EnterInitials, EnterInitials},
+    };
+    FakeClock clock;
+    RunningGame g("keys_escape_back");
+    ASSERT_TRUE(g.started);
+    for (const auto& c : cases) {
+        SCOPED_TRACE((int)c.screen);
+        game.menu.menuScreen = c.screen;
+        RunLoopFrames(2);
+        Tap(VK_ESCAPE);
+        RunLoopFrames(2);
+        EXPECT_EQ(game.menu.menuScreen, c.after);
+    }
+    StartGame(ClassicVuvo);
+    RunLoopFrames(2);
+    KeyDown(VK_ESCAPE);
+    RunLoopFrames(3);
+    ASSERT_EQ(game.menu.menuScreen, Pause);
+    KeyDown(VK_ESCAPE); // the key's repeat
+    RunLoopFrames(3);
+    EXPECT_EQ(game.menu.menuScreen, Pause);
+    KeyUp(VK_ESCAPE);
+    Tap(VK_ESCAPE); // a new press: "Keep playing!"
+    RunLoopFrames(2);
+    EXPECT_EQ(game.menu.menuScreen, None);
+}
+
 TEST(KeyPointer, ReturnAndSpacePressLikeAClick) {
     FakeClock clock;
     RunningGame g("keys_press");
@@ -136,7 +177,7 @@ TEST(KeyPointer, ReturnAndSpacePressLikeAClick) {
     EXPECT_EQ(game.menu.hoverButton, 255); // a new screen starts with nothing lit
     Taps({VK_UP, VK_RETURN});              // the first arrow lights the top button: "Zozo Zara"
     EXPECT_EQ(game.menu.menuScreen, IntroShip);
-    Taps({VK_LEFT, VK_RETURN}); // "Back"
+    Taps({VK_LEFT, VK_LEFT, VK_RETURN}); // the first arrow lights "Play!", the next "Back"
     EXPECT_EQ(game.menu.menuScreen, Title);
 }
 
@@ -151,7 +192,7 @@ TEST(KeyPointer, KeysTypedFastStillActOnWhatEachStepLit) {
         KeyUp(k);
     }
     RunLoopFrames(12);
-    // "Free Vuvo"; on the next screen the first arrow lights "Back", the second "Play!".
+    // "Free Vuvo"; on the next screen the first arrow lights "Play!", the second stays there.
     EXPECT_EQ(game.menu.menuScreen, None);
     EXPECT_EQ(game.play.gameType, FreeVuvo);
 }

@@ -579,6 +579,21 @@ TEST_F(ShipFixture, EscapedGemsAreMissesAndTheTenthEndsTheGame) {
     }
 }
 
+// Return and Space fire the cannon once per press: a held key's repeats fire nothing more.
+TEST_F(ShipFixture, AHeldFireKeyFiresOnce) {
+    for (WPARAM key : {(WPARAM)VK_RETURN, (WPARAM)VK_SPACE}) {
+        SCOPED_TRACE((int)key);
+        ResetAllParticles();
+        for (int repeat = 0; repeat < 5; ++repeat)
+            WndProc(nullptr, WM_KEYDOWN, key, 0);
+        EXPECT_EQ(Live(CannonBall), 1);
+        WndProc(nullptr, WM_KEYUP, key, 0);
+        WndProc(nullptr, WM_KEYDOWN, key, 0);
+        EXPECT_EQ(Live(CannonBall), 2);
+        WndProc(nullptr, WM_KEYUP, key, 0);
+    }
+}
+
 // The buttons fire only while the game runs: a click on a menu over the deck never shoots.
 TEST_F(ShipFixture, ClicksOnAMenuNeverFire) {
     for (uint8_t screen : {Pause, UploadScore, Title}) {
