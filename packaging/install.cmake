@@ -58,29 +58,78 @@ install(FILES ${PACKAGING_OUT}/vexalith.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PACKAGING_OUT}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexalith COMPONENT game)
 
-# The Debian package: `cpack -G DEB` in the build folder. Its dependencies are the Debian 12
-# packages of the libraries the game links, the GL library SDL opens at run time, and the fonts
-# it draws its text with. Listed by hand so that the package is the same on every build machine;
-# the package test checks that every library the game links is covered.
+# The score service, in a package of its own: the program, its systemd unit and system user, its
+# flags in /etc/default, a manual page and a sample nginx site. Laid out for the package's /usr
+# (the unit names /usr/sbin/vexlo-scores), so these files stay out of a plain `cmake --install`;
+# `cmake --install build --component scores` installs them alone.
+set(SCORES_PACKAGING ${CMAKE_CURRENT_LIST_DIR}/vexlo-scores)
+configure_file(${SCORES_PACKAGING}/vexlo-scores.8 ${PACKAGING_OUT}/vexlo-scores.8 @ONLY)
+add_custom_command(OUTPUT ${PACKAGING_OUT}/vexlo-scores.8.gz
+    COMMAND ${GZIP} -9n -c ${PACKAGING_OUT}/vexlo-scores.8 > ${PACKAGING_OUT}/vexlo-scores.8.gz
+    DEPENDS ${PACKAGING_OUT}/vexlo-scores.8
+    COMMENT "Compressing the score service's manual page")
+add_custom_target(scores_packaging_docs ALL DEPENDS ${PACKAGING_OUT}/vexlo-scores.8.gz)
+install(TARGETS vexlo-scores RUNTIME DESTINATION ${CMAKE_INSTALL_SBINDIR} COMPONENT scores
+    EXCLUDE_FROM_ALL)
+install(FILES ${SCORES_PACKAGING}/vexlo-scores.service DESTINATION lib/systemd/system
+    COMPONENT scores EXCLUDE_FROM_ALL)
+install(FILES ${SCORES_PACKAGING}/sysusers.conf DESTINATION lib/sysusers.d
+    RENAME vexlo-scores.conf COMPONENT scores EXCLUDE_FROM_ALL)
+install(FILES ${SCORES_PACKAGING}/default DESTINATION /etc/default RENAME vexlo-scores
+    COMPONENT scores EXCLUDE_FROM_ALL)
+install(FILES ${PACKAGING_OUT}/vexlo-scores.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8
+    COMPONENT scores EXCLUDE_FROM_ALL)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PACKAGING_OUT}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexlo-scores COMPONENT scores EXCLUDE_FROM_ALL)
+install(FILES ${SCORES_PACKAGING}/nginx-site.conf
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexlo-scores/examples COMPONENT scores EXCLUDE_FROM_ALL)
+
+# The Debian packages: `cpack -G DEB` in the build folder makes both, vexalith_<version>_amd64.deb
+# (component "game") and vexlo-scores_<version>_amd64.deb (component "scores"). CPack over the
+# install rules above rather than a debian/ folder: one set of rules serves `cmake --install` and
+# the packages, and a distribution's own debian/ can take the same rules (dh's cmake build,
+# `cmake --install --component`) with no second copy of the layout to keep in step.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vexalith)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Vexalith developers")
 set(CPACK_PACKAGE_CONTACT "The Vexalith developers <games@vexalith.example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3-D gem puzzle: turn a cube of gems, shatter groups of one colour")
-# Lines of the long description stay within 80 characters.
-set(CPACK_PACKAGE_DESCRIPTION "Turn a 5 x 5 x 5 cube of gems, click a group of touching gems of
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL game scores)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vexalith.example.org/")
+
+# The game's dependencies are the Debian 12 packages of the libraries it links, the GL library
+# SDL opens at run time, and the fonts it draws its text with. Listed by hand so that the package
+# is the same on every build machine; the package test checks that every library the game links
+# is covered. The long description's lines stay within 80 characters.
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME vexalith)
+set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libopengl0, \
+libgl1, libopenal1, libalut0, libfreetype6, libcurl4, fonts-liberation2")
+set(CPACK_DEBIAN_GAME_DESCRIPTION "3-D gem puzzle: turn a cube of gems, shatter groups of one colour
+Turn a 5 x 5 x 5 cube of gems, click a group of touching gems of
 one colour to select it and click again to shatter it; the rest of the
 cube falls in towards its centre. Five modes, among them Zozo Zara behind
 a ship's cannon, local high-score tables and an optional online table.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Vexlo;game;/")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libopengl0, libgl1, \
-libopenal1, libalut0, libfreetype6, libcurl4, fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vexalith.example.org/")
+
+# The service's library dependencies come from dpkg-shlibdeps: its HTTP and database libraries
+# may change without a change here. Its system user is made by systemd-sysusers in postinst.
+set(CPACK_DEBIAN_SCORES_PACKAGE_NAME vexlo-scores)
+set(CPACK_DEBIAN_SCORES_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_SCORES_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_SCORES_PACKAGE_DEPENDS "systemd | systemd-standalone-sysusers | systemd-sysusers")
+set(CPACK_DEBIAN_SCORES_PACKAGE_CONTROL_EXTRA ${SCORES_PACKAGING}/postinst ${SCORES_PACKAGING}/prerm
+    ${SCORES_PACKAGING}/postrm ${SCORES_PACKAGING}/conffiles)
+set(CPACK_DEBIAN_SCORES_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_SCORES_DESCRIPTION "online score table of the game Vexalith
+The service the game Vexalith uploads its scores to, with pages for new
+user names and the ten best scores of each game type. It keeps its scores
+in SQLite or PostgreSQL, runs as a system user under a hardened systemd
+unit, takes its flags from /etc/default/vexlo-scores, and comes with a
+sample nginx site to serve it behind a proxy.")
 include(CPack)
 
 # The installed tree under Xvfb is an end-to-end test (tests/e2e/installed_game.sh); the package
@@ -88,3 +137,10 @@ include(CPack)
 add_test(NAME deb_package COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/deb_package.sh
     ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/package-test)
 set_tests_properties(deb_package PROPERTIES LABELS package TIMEOUT 120)
+# The service's package, installed into a scratch root and run from there; on the private
+# PostgreSQL cluster too when it is up.
+add_test(NAME deb_package_scores COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/scores_package.sh
+    ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/package-test-scores
+    ${CMAKE_BINARY_DIR}/service-postgres/uri)
+set_tests_properties(deb_package_scores PROPERTIES LABELS package TIMEOUT 120
+    FIXTURES_REQUIRED postgres)

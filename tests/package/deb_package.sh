@@ -3,34 +3,14 @@
 # links belongs to a listed package, and the fonts are there), its contents (the launcher in
 # /usr/games, the game, every generated asset, the desktop files, copyright and changelog, no score
 # service and no build leftovers), and lintian's verdict: no error and no warning.
-set -u
 BUILD=$1
 OUT=$2
+source "$(dirname "$0")/package_lib.bash"
 rm -rf "$OUT"
 mkdir -p "$OUT"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
-# lintian on package $1, its report in $2; fails on any error or warning, and names the tags
-# a distribution would reject the package for.
-lintian_clean() {
-    command -v lintian >/dev/null || fail "lintian is not installed (tools/setup.sh installs it)"
-    lintian --no-cfg --pedantic -I "$1" >"$2" 2>&1
-    grep -q '^[EW]: ' "$2" && fail "lintian on ${1##*/}: $(grep '^[EW]: ' "$2")"
-    for tag in no-copyright-file no-changelog uncompressed-manual-page \
-        package-section-games-but-contains-no-game extended-description-line-too-long; do
-        grep -q " $tag" "$2" && fail "lintian on ${1##*/}: $tag"
-    done
-    return 0
-}
-
-cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$OUT" >"$OUT/cpack.log" 2>&1 ||
-    fail "cpack: $(tail -5 "$OUT/cpack.log")"
-debs=("$OUT"/vexalith_*_amd64.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single vexalith_<version>_amd64.deb: ${debs[*]}"
-deb=${debs[0]}
+build_package "$BUILD" "$OUT" game vexalith
+deb=$DEB
 
 dpkg-deb --info "$deb" >"$OUT/info.txt" || fail "dpkg-deb --info"
 grep -qx ' Package: vexalith' "$OUT/info.txt" || fail "package name"
@@ -44,21 +24,7 @@ done
 dpkg-deb -x "$deb" "$OUT/tree"
 game=$OUT/tree/usr/libexec/vexalith/vexlo
 [ -x "$game" ] || fail "no game in the package"
-# (One dpkg query for all of them: merged /usr means a library may be recorded under either path.)
-needed=$(objdump -p "$game" | awk '$1 == "NEEDED" { print $2 }')
-[ -n "$needed" ] || fail "objdump found no linked libraries"
-paths=()
-for lib in $needed; do
-    path=$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64/ { print $NF; exit }')
-    [ -n "$path" ] || fail "cannot find $lib on this machine"
-    paths+=("$path" "/usr${path#/usr}" "${path#/usr}")
-done
-owners=$(dpkg -S "${paths[@]}" 2>/dev/null)
-for lib in $needed; do
-    pkg=$(awk -v l="/$lib" 'substr($NF, length($NF) - length(l) + 1) == l { sub(/:.*/, "", $1); print $1; exit }' <<<"$owners")
-    [ -n "$pkg" ] || fail "no package owns $lib"
-    [[ $depends == *" $pkg "* ]] || fail "the game links $lib from $pkg, which Depends lacks"
-done
+depends_cover_libraries "$deb" "$game"
 
 # The contents: the whole generated demo_data and the desktop's files, nothing else of the build.
 (cd "$OUT/tree" && find . -type f | sort) >"$OUT/files.txt"
