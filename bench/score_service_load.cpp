@@ -2,7 +2,7 @@
 // 20 000 scores between them, then the store is read back to check that every answered score is
 // there exactly once. Prints throughput and latency percentiles; stops by itself.
 //   score_service_load [--postgres ADMIN_URI] [--submits N] [--clients N] [--fresh-connections]
-//                      [--service PATH]
+//                      [--varied-clients] [--service PATH]
 // Without --postgres the store is a fresh SQLite file beside the harness. --service runs another
 // build of vexlo-scores (an older one, to compare in the same run on the same machine).
 #include <algorithm>
@@ -29,12 +29,21 @@ using Clock = std::chrono::steady_clock;
 // Starts vexlo-scores on a free loopback port; returns its pid and port.
 static const char* serviceBinary = VEXLO_SCORES_BINARY;
 
+// --varied-clients: the rate limit on, every upload from another client address (as a balancer
+// names it in X-Forwarded-For), so the limit's table fills with a window per upload.
+static bool variedClients = false;
+
 static pid_t StartService(const std::string& db, const std::string& log, int& port) {
     pid_t pid = fork();
     if (pid == 0) {
         freopen(log.c_str(), "w", stderr);
-        execl(serviceBinary, "vexlo-scores", "--listen", "127.0.0.1:0", "--db", db.c_str(),
-              "--rate-limit", "0", "--threads", "8", "--quiet", (char*)nullptr);
+        if (variedClients)
+            execl(serviceBinary, "vexlo-scores", "--listen", "127.0.0.1:0", "--db", db.c_str(),
+                  "--rate-limit", "30", "--trust-forwarded-for", "--threads", "8", "--quiet",
+                  (char*)nullptr);
+        else
+            execl(serviceBinary, "vexlo-scores", "--listen", "127.0.0.1:0", "--db", db.c_str(),
+                  "--rate-limit", "0", "--threads", "8", "--quiet", (char*)nullptr);
         _exit(127);
     }
     for (int i = 0; i < 100 && pid > 0; ++i) {
@@ -66,12 +75,14 @@ int main(int argc, char** argv) {
             clients = atoi(argv[++i]);
         else if (a == "--fresh-connections")
             fresh = true;
+        else if (a == "--varied-clients")
+            variedClients = true;
         else if (a == "--service" && i + 1 < argc)
             serviceBinary = argv[++i];
         else {
             fprintf(stderr,
                     "usage: %s [--postgres ADMIN_URI] [--submits N] [--clients N] "
-                    "[--fresh-connections] [--service PATH]\n",
+                    "[--fresh-connections] [--varied-clients] [--service PATH]\n",
                     argv[0]);
             return 2;
         }
@@ -133,7 +144,14 @@ int main(int argc, char** argv) {
                 std::string path = "/Vexlo/submit.php?userid=" + name + "&score=" + score +
                                    "&type=4" + "&code=" + ScoreCode(name, score);
                 auto t0 = Clock::now();
-                auto res = client.Get(path);
+                httplib::Headers headers;
+                if (variedClients) {
+                    int n = c * 1000000 + i;
+                    headers.emplace("X-Forwarded-For", "10." + std::to_string(n >> 16 & 255) + "." +
+                                                           std::to_string(n >> 8 & 255) + "." +
+                                                           std::to_string(n & 255));
+                }
+                auto res = client.Get(path, headers);
                 latencies[c].push_back(
                     std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 if (!res)
@@ -178,8 +196,9 @@ int main(int argc, char** argv) {
 
     printf("store                %s\n",
            postgres.empty() ? "SQLite (WAL, synchronous=FULL)" : "PostgreSQL (fsync on)");
-    printf("clients              %d (%s)\n", clients,
-           fresh ? "a new connection per submit" : "keep-alive connections");
+    printf("clients              %d (%s%s)\n", clients,
+           fresh ? "a new connection per submit" : "keep-alive connections",
+           variedClients ? ", each upload from another address, rate limit on" : "");
     printf("submits              %d in %.2f s\n", (int)all.size(), seconds);
     printf("throughput           %.0f submits/s\n", all.size() / seconds);
     printf("latency p50          %.2f ms\n", pct(0.50));

@@ -2,6 +2,7 @@
 // all state lives in the database, each process keeps a small pool of connections, and the
 // database's own clock stamps the scores so that processes on different machines agree on which
 // of two equal scores came first.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -28,6 +29,13 @@ CREATE TABLE IF NOT EXISTS scores (
     time_us BIGINT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS scores_best ON scores(type, score DESC, time_us, id);
+-- The rate limit's one-minute windows, shared by every process of a deployment. Only the last
+-- minute matters, so the table needs no durability.
+CREATE UNLOGGED TABLE IF NOT EXISTS rate_windows (
+    client TEXT PRIMARY KEY,
+    start_ms BIGINT NOT NULL,
+    count INTEGER NOT NULL
+);
 )sql";
 
 // Microseconds since 1970 on the database server's clock.
@@ -46,6 +54,7 @@ const char* const connectTimeoutSeconds = "3";
 
 struct PostgresStore {
     std::string uri;
+    std::atomic<int64_t> lastPurgeMs{0}; // when this process last dropped old rate windows
     std::mutex lock;
     std::condition_variable returned;
     std::vector<std::unique_ptr<pqxx::connection>> idle;
@@ -211,5 +220,29 @@ bool PostgresAllScores(PostgresStore& store, std::vector<ScoreRow>& rows) {
         TakeRows(w.exec("SELECT u.name, s.type, s.score, s.time_us FROM scores s "
                         "JOIN users u ON u.id = s.user_id ORDER BY s.id"),
                  rows);
+    });
+}
+
+bool PostgresTakeRequest(PostgresStore& store, const std::string& key, int perMinute,
+                         bool& allowed) {
+    using namespace std::chrono;
+    int64_t now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    // Once a minute, each process drops the windows that are over, so the table holds about a
+    // minute's worth of clients.
+    int64_t last = store.lastPurgeMs.load();
+    bool purge = now - last >= 60000 && store.lastPurgeMs.compare_exchange_strong(last, now);
+    return Transact(store, [&](pqxx::work& w) {
+        const std::string nowMs = "(EXTRACT(EPOCH FROM clock_timestamp()) * 1000)::BIGINT";
+        if (purge) w.exec("DELETE FROM rate_windows WHERE start_ms <= " + nowMs + " - 60000");
+        pqxx::result r = w.exec_params(
+            "INSERT INTO rate_windows AS w (client, start_ms, count) VALUES ($1, " + nowMs +
+                ", 1) ON CONFLICT (client) DO UPDATE SET "
+                "count = CASE WHEN w.start_ms <= EXCLUDED.start_ms - 60000 THEN 1 "
+                "ELSE w.count + 1 END, "
+                "start_ms = CASE WHEN w.start_ms <= EXCLUDED.start_ms - 60000 "
+                "THEN EXCLUDED.start_ms ELSE w.start_ms END "
+                "RETURNING count",
+            key);
+        allowed = r[0][0].as<int>() <= perMinute;
     });
 }

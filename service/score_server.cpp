@@ -114,16 +114,41 @@ bool ParseServiceOptions(int argc, const char* const* argv, ServiceOptions& opti
 
 bool TakeRequest(RateLimit& limit, const std::string& address, int64_t nowMs) {
     if (limit.perMinute <= 0) return true;
+    std::string key = address.substr(0, RateKeyLength);
     std::lock_guard<std::mutex> hold(limit.lock);
-    // Forget finished windows now and then, so a flood of addresses cannot grow the table forever.
-    if (limit.windows.size() > 10000) {
-        for (auto i = limit.windows.begin(); i != limit.windows.end();)
-            i = nowMs - i->second.startMs >= 60000 ? limit.windows.erase(i) : std::next(i);
+    // Forget the windows that are over, and the oldest ones when the table is full. A queue entry
+    // whose window was restarted since no longer matches it and is simply dropped.
+    auto dropOldest = [&] {
+        auto& [startMs, oldKey] = limit.opened.front();
+        auto w = limit.windows.find(oldKey);
+        if (w != limit.windows.end() && w->second.startMs == startMs) limit.windows.erase(w);
+        limit.opened.pop_front();
+    };
+    while (!limit.opened.empty() && nowMs - limit.opened.front().first >= 60000)
+        dropOldest();
+    auto w = limit.windows.find(key);
+    if (w == limit.windows.end()) {
+        while (limit.windows.size() >= (size_t)MaxRateWindows && !limit.opened.empty())
+            dropOldest();
+        w = limit.windows.emplace(key, RateLimit::Window{nowMs, 0}).first;
+        limit.opened.emplace_back(nowMs, key);
+    } else if (nowMs - w->second.startMs >= 60000) {
+        w->second = RateLimit::Window{nowMs, 0};
+        limit.opened.emplace_back(nowMs, key);
     }
-    RateLimit::Window& w =
-        limit.windows.try_emplace(address, RateLimit::Window{nowMs, 0}).first->second;
-    if (nowMs - w.startMs >= 60000) w = RateLimit::Window{nowMs, 0};
-    return ++w.count <= limit.perMinute;
+    return ++w->second.count <= limit.perMinute;
+}
+
+std::string RateKey(const std::string& address) {
+    in6_addr v6;
+    if (address.find(':') != std::string::npos && inet_pton(AF_INET6, address.c_str(), &v6) == 1 &&
+        !IN6_IS_ADDR_V4MAPPED(&v6)) {
+        memset(v6.s6_addr + 8, 0, 8);
+        char text[INET6_ADDRSTRLEN];
+        inet_ntop(AF_INET6, &v6, text, sizeof text);
+        return std::string(text) + "/64";
+    }
+    return address.substr(0, RateKeyLength);
 }
 
 static int64_t NowMs() {
@@ -288,10 +313,29 @@ static void SetReplyByte(ServiceRequest& r, int status, char reply) {
     r.contentType = "text/plain; charset=utf-8";
 }
 
+// Counts the request against its client's limit: in this process's table, or on PostgreSQL in
+// the database, so that all the processes of a deployment count a client together.
+enum class Allowance : uint8_t { Allowed, OverLimit, StoreFailed };
+static Allowance TakeAllowance(ScoreServer& server, const ServiceRequest& r) {
+    if (server.options.rateLimit <= 0) return Allowance::Allowed;
+    std::string key = RateKey(r.client);
+    if (server.store.kind == StoreKind::Postgres) {
+        bool allowed = false;
+        if (!TakeSharedRequest(server.store, key, server.options.rateLimit, allowed))
+            return Allowance::StoreFailed;
+        return allowed ? Allowance::Allowed : Allowance::OverLimit;
+    }
+    return TakeRequest(server.limit, key, NowMs()) ? Allowance::Allowed : Allowance::OverLimit;
+}
+
 // The work of the routes that use the store, run on a worker.
 static void Submit(ScoreServer& server, ServiceRequest& r) {
-    if (!TakeRequest(server.limit, r.client, NowMs()))
-        return r.note = "over the rate limit", SetReplyByte(r, 429, '0');
+    switch (TakeAllowance(server, r)) {
+    case Allowance::Allowed: break;
+    case Allowance::OverLimit: return r.note = "over the rate limit", SetReplyByte(r, 429, '0');
+    case Allowance::StoreFailed:
+        return r.note = "the store failed (see above)", SetReplyByte(r, 503, '0');
+    }
     const std::string* name = OnlyValue(r, "userid");
     const std::string* scoreText = OnlyValue(r, "score");
     const std::string* type = OnlyValue(r, "type");
@@ -352,10 +396,16 @@ static bool FromOwnPage(ServiceRequest& r) {
 }
 
 static void CreatePost(ScoreServer& server, ServiceRequest& r) {
-    if (!TakeRequest(server.limit, r.client, NowMs()))
+    switch (TakeAllowance(server, r)) {
+    case Allowance::Allowed: break;
+    case Allowance::StoreFailed:
+        return r.note = "the store failed (see above)",
+               SetPage(r, 503, ErrorPage("Error", "The service cannot count requests just now."));
+    case Allowance::OverLimit:
         return r.note = "over the rate limit",
                SetPage(r, 429,
                        ErrorPage("Too many requests", "Please wait a minute and try again."));
+    }
     const std::string* name = OnlyValue(r, "userid");
     if (!name || !IsPlainUserName(*name))
         return r.note = "not a valid user name",

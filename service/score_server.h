@@ -47,7 +47,10 @@ bool ParseServiceOptions(int argc, const char* const* argv, ServiceOptions& opti
                          std::string& error);
 extern const char* const ServiceUsage;
 
-// A fixed one-minute window per client address.
+// A fixed one-minute window per client. The table is bounded: a window is forgotten a minute
+// after it opened (oldest first, from a queue, so no request scans the table), keys are cut to
+// RateKeyLength bytes, and beyond MaxRateWindows clients the oldest window makes room.
+enum : int { RateKeyLength = 64, MaxRateWindows = 65536 };
 struct RateLimit {
     struct Window {
         int64_t startMs;
@@ -56,10 +59,15 @@ struct RateLimit {
     int perMinute = 30;
     std::mutex lock;
     std::unordered_map<std::string, Window> windows;
+    std::deque<std::pair<int64_t, std::string>> opened; // window starts, oldest first
 };
 
 // Counts one request of `address` at `nowMs`; false when the address is over its limit.
 bool TakeRequest(RateLimit& limit, const std::string& address, int64_t nowMs);
+
+// What the rate limit counts a client address as: an IPv6 address by its /64 (what one line or
+// one household is given), anything else as it is, at most RateKeyLength bytes.
+std::string RateKey(const std::string& address);
 
 struct ServiceRequest; // one request in flight, see score_server.cpp
 

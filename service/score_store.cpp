@@ -77,6 +77,14 @@ bool AllScores(ScoreStore& store, std::vector<ScoreRow>& rows) {
     return false;
 }
 
+bool TakeSharedRequest(ScoreStore& store, const std::string& key, int perMinute, bool& allowed) {
+    switch (store.kind) {
+    case StoreKind::Sqlite: return false;
+    case StoreKind::Postgres: return PostgresTakeRequest(*store.postgres, key, perMinute, allowed);
+    }
+    return false;
+}
+
 std::string UserNameKey(const std::string& name) {
     std::string key = name;
     for (char& c : key)

@@ -48,6 +48,11 @@ bool BestScores(ScoreStore& store, int32_t type, int limit, std::vector<ScoreRow
 // Every stored score in the order stored: for load runs that check nothing was lost or doubled.
 bool AllScores(ScoreStore& store, std::vector<ScoreRow>& rows);
 
+// Counts one request of a client (its rate-limit key) in the store's shared table of one-minute
+// windows, for a deployment of several processes; only the PostgreSQL store has one. `allowed`
+// is false when the client is over `perMinute`. Returns false when the store failed.
+bool TakeSharedRequest(ScoreStore& store, const std::string& key, int perMinute, bool& allowed);
+
 // The key names are unique by: ASCII lower case.
 std::string UserNameKey(const std::string& name);
 

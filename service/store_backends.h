@@ -18,3 +18,5 @@ SubmitResult PostgresStoreScore(PostgresStore& store, const std::string& name, i
                                 int32_t score);
 bool PostgresBestScores(PostgresStore& store, int32_t type, int limit, std::vector<ScoreRow>& rows);
 bool PostgresAllScores(PostgresStore& store, std::vector<ScoreRow>& rows);
+bool PostgresTakeRequest(PostgresStore& store, const std::string& key, int perMinute,
+                         bool& allowed);

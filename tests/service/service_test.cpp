@@ -41,12 +41,14 @@ struct LiveService {
     std::string sqlitePath;   // for direct inserts into an SQLite store
     std::string pgUri;        // the same for PostgreSQL
 
+    // `sharedStore`: the store address of another running service, to serve the same database.
     bool Start(StoreKind kind, const std::string& name, int rateLimit, std::string& why,
-               bool trustForwardedFor = false) {
+               bool trustForwardedFor = false, const std::string& sharedStore = "") {
         static int counter = 0;
         std::string unique =
             name + "_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
-        switch (kind) {
+        if (!sharedStore.empty()) storeAddress = pgUri = sharedStore;
+        switch (sharedStore.empty() ? kind : StoreKind::Postgres) {
         case StoreKind::Sqlite: {
             fs::path dir = fs::current_path() / "scratch" / "service" / unique;
             fs::remove_all(dir);
@@ -56,6 +58,7 @@ struct LiveService {
             break;
         }
         case StoreKind::Postgres: {
+            if (!sharedStore.empty()) break;
             std::string admin = PostgresAdminUri();
             if (admin.empty()) {
                 why = noPostgres;
@@ -429,6 +432,74 @@ TEST(ServiceLimits, RateLimitPerAddress) {
         SCOPED_TRACE(std::string(s.address) + " at " + std::to_string(s.ms));
         EXPECT_EQ(TakeRequest(limit, s.address, s.ms), s.allowed);
     }
+}
+
+// The table of windows stays bounded whatever the clients send: windows are forgotten a minute
+// after they opened, a flood of addresses pushes out the oldest, and keys are cut short.
+TEST(ServiceLimits, RateTableIsBounded) {
+    RateLimit limit;
+    limit.perMinute = 2;
+    for (int i = 0; i < 3 * MaxRateWindows; ++i)
+        TakeRequest(limit,
+                    "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." +
+                        std::to_string(i % 256),
+                    i / 4096);
+    EXPECT_LE(limit.windows.size(), (size_t)MaxRateWindows);
+    EXPECT_LE(limit.opened.size(), (size_t)MaxRateWindows);
+    // The newest clients are still counted.
+    EXPECT_TRUE(TakeRequest(limit, "10.2.255.255", 100));
+    EXPECT_FALSE(TakeRequest(limit, "10.2.255.255", 101));
+    // A minute later everything before has been forgotten.
+    EXPECT_TRUE(TakeRequest(limit, "10.9.9.9", 60000 + 3 * MaxRateWindows / 4096));
+    EXPECT_EQ(limit.windows.size(), 1u);
+    EXPECT_EQ(limit.opened.size(), 1u);
+    // A key of 8 KB is kept as its first bytes.
+    std::string huge(8192, 'x');
+    EXPECT_TRUE(TakeRequest(limit, huge, 70000));
+    EXPECT_TRUE(TakeRequest(limit, huge + "y", 70001));
+    EXPECT_FALSE(TakeRequest(limit, huge + "z", 70002));
+    for (auto& w : limit.windows)
+        EXPECT_LE(w.first.size(), (size_t)RateKeyLength);
+
+    const struct {
+        const char* address;
+        const char* key;
+    } keys[] = {
+        {"10.1.2.3", "10.1.2.3"},
+        {"2001:db8:1:2:aaaa::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2:bbbb:cccc:dddd:eeee", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+        {"::ffff:10.0.0.1", "::ffff:10.0.0.1"},
+        {"not an address", "not an address"},
+    };
+    for (auto& k : keys)
+        EXPECT_EQ(RateKey(k.address), k.key) << k.address;
+    EXPECT_EQ(RateKey(huge).size(), (size_t)RateKeyLength);
+}
+
+// Two processes on one PostgreSQL database count a client together: its limit is for the whole
+// deployment, not for each process.
+TEST(ServicePostgres, RateLimitIsSharedByTheProcesses) {
+    LiveService first, second;
+    std::string why;
+    if (!first.Start(StoreKind::Postgres, "SharedLimit", 3, why, true)) {
+        if (why == noPostgres) GTEST_SKIP() << why;
+        FAIL() << why;
+    }
+    ASSERT_TRUE(second.Start(StoreKind::Postgres, "SharedLimit", 3, why, true, first.storeAddress))
+        << why;
+    auto submitVia = [](LiveService& s, const char* client) {
+        httplib::Client c = s.Client();
+        auto res = c.Get("/Vexlo/submit.php?" + SubmitQuery("Nobody1", "1", "1"),
+                         {{"X-Forwarded-For", client}});
+        return res ? res->body : "(no reply)";
+    };
+    EXPECT_EQ(submitVia(first, "10.5.5.5"), "2");
+    EXPECT_EQ(submitVia(second, "10.5.5.5"), "2");
+    EXPECT_EQ(submitVia(first, "10.5.5.5"), "2");
+    EXPECT_EQ(submitVia(second, "10.5.5.5"), "0");
+    EXPECT_EQ(submitVia(first, "10.5.5.5"), "0");
+    EXPECT_EQ(submitVia(second, "10.5.5.6"), "2");
 }
 
 TEST(ServiceLimits, ForwardedForCountsTheClientBehindTheBalancer) {
