@@ -58,10 +58,11 @@ install(FILES ${PACKAGING_OUT}/vexalith.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PACKAGING_OUT}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexalith COMPONENT game)
 
-# The score service, in a package of its own: the program, its systemd unit and system user, its
-# flags in /etc/default, a manual page and a sample nginx site. Laid out for the package's /usr
-# (the unit names /usr/sbin/vexlo-scores), so these files stay out of a plain `cmake --install`;
-# `cmake --install build --component scores` installs them alone.
+# The score service, in a package of its own: the program, its systemd unit, its system user and
+# data folder (sysusers.d, tmpfiles.d), its flags in /etc/default, a manual page and a sample nginx
+# site. Laid out for the package's /usr (the unit names /usr/sbin/vexlo-scores), so these files
+# stay out of a plain `cmake --install`; `cmake --install build --component scores` installs them
+# alone.
 set(SCORES_PACKAGING ${CMAKE_CURRENT_LIST_DIR}/vexlo-scores)
 configure_file(${SCORES_PACKAGING}/vexlo-scores.8 ${PACKAGING_OUT}/vexlo-scores.8 @ONLY)
 add_custom_command(OUTPUT ${PACKAGING_OUT}/vexlo-scores.8.gz
@@ -74,6 +75,8 @@ install(TARGETS vexlo-scores RUNTIME DESTINATION ${CMAKE_INSTALL_SBINDIR} COMPON
 install(FILES ${SCORES_PACKAGING}/vexlo-scores.service DESTINATION lib/systemd/system
     COMPONENT scores EXCLUDE_FROM_ALL)
 install(FILES ${SCORES_PACKAGING}/sysusers.conf DESTINATION lib/sysusers.d
+    RENAME vexlo-scores.conf COMPONENT scores EXCLUDE_FROM_ALL)
+install(FILES ${SCORES_PACKAGING}/tmpfiles.conf DESTINATION lib/tmpfiles.d
     RENAME vexlo-scores.conf COMPONENT scores EXCLUDE_FROM_ALL)
 install(FILES ${SCORES_PACKAGING}/default DESTINATION /etc/default RENAME vexlo-scores
     COMPONENT scores EXCLUDE_FROM_ALL)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The score service's Debian package made by `cpack -G DEB`: its dependencies and contents,
 # lintian's verdict, its unit checked by systemd-analyze (verify, and the security review with the
-# exposure read back), then the package unpacked into a scratch root and the service started from
-# the installed files with the installed flags, as its system user: a score submitted and listed,
-# a clean stop on SIGTERM, every system call it made allowed by the unit's filter, and nothing
-# written outside its data folder. With the private PostgreSQL cluster up, once more on it.
+# exposure read back), then the package unpacked into a scratch root and set up by its own postinst
+# (system user, data folder, unit enabled), the service started from the installed files with the
+# installed flags, as its system user: a score submitted and listed, a clean stop on SIGTERM, every
+# system call it made allowed by the unit's filter, and nothing written outside its data folder
+# (with the private PostgreSQL cluster up, once more on it). Last, removal keeps the scores and
+# purge deletes them, through the package's own prerm and postrm.
 BUILD=$1
 OUT=$2
 POSTGRES_URI_FILE=${3:-}
@@ -32,7 +34,7 @@ program=$ROOT/usr/sbin/vexlo-scores
 config=$ROOT/etc/default/vexlo-scores
 (cd "$ROOT" && find . -type f | sort) >"$OUT/files.txt"
 for want in ./usr/sbin/vexlo-scores ./usr/lib/systemd/system/vexlo-scores.service \
-    ./usr/lib/sysusers.d/vexlo-scores.conf ./etc/default/vexlo-scores \
+    ./usr/lib/sysusers.d/vexlo-scores.conf ./usr/lib/tmpfiles.d/vexlo-scores.conf ./etc/default/vexlo-scores \
     ./usr/share/man/man8/vexlo-scores.8.gz ./usr/share/doc/vexlo-scores/examples/nginx-site.conf \
     ./usr/share/doc/vexlo-scores/copyright ./usr/share/doc/vexlo-scores/changelog.gz; do
     grep -qxF "$want" "$OUT/files.txt" || fail "the package lacks $want"
@@ -42,9 +44,6 @@ grep -qx /etc/default/vexlo-scores "$OUT/control/conffiles" || fail "the configu
 for script in postinst prerm postrm; do
     [ -x "$OUT/control/$script" ] || fail "no $script"
 done
-# Purge alone deletes the data folder; removal keeps it.
-grep -q 'rm -rf "${DPKG_ROOT:-}/var/lib/vexlo-scores"' "$OUT/control/postrm" || fail "purge keeps the data"
-! grep -q /var/lib/vexlo-scores "$OUT/control/prerm" || fail "prerm touches the data"
 depends_cover_libraries "$deb" "$program"
 lintian_clean "$deb" "$OUT/lintian.txt"
 
@@ -112,20 +111,32 @@ comm -23 <(syscall_set @system-service) <(sort -u <(syscall_set @privileged) <(s
     >"$OUT/allowed_syscalls.txt"
 [ -s "$OUT/allowed_syscalls.txt" ] || fail "systemd-analyze listed no system calls"
 
-# The system user from the installed sysusers.d file, its data folder made as postinst does.
-systemd-sysusers --root="$ROOT" >"$OUT/sysusers.txt" 2>&1 || fail "systemd-sysusers: $(cat "$OUT/sysusers.txt")"
+# Installation finished as dpkg would in the scratch root: the package's own postinst, with
+# DPKG_ROOT, makes the system user, the data folder and enables the unit (no systemd runs here,
+# so nothing is started).
+# maintscript NAME ARGS...: the package's maintainer script NAME in the environment dpkg gives it.
+maintscript() {
+    DPKG_ROOT=$ROOT DPKG_MAINTSCRIPT_PACKAGE=vexlo-scores DPKG_MAINTSCRIPT_NAME=$1 \
+        "$OUT/control/$1" "${@:2}" >>"$OUT/maintscripts.txt" 2>&1 ||
+        fail "$*: $(tail -5 "$OUT/maintscripts.txt")"
+    ! grep -q 'not called from dpkg' "$OUT/maintscripts.txt" || fail "$*: $(cat "$OUT/maintscripts.txt")"
+}
+maintscript postinst configure
 IFS=: read -r _ _ uid gid _ home shell < <(grep '^vexlo-scores:' "$ROOT/etc/passwd") ||
     fail "no vexlo-scores in the scratch root's passwd"
 [ "$home" = /var/lib/vexlo-scores ] && [ "$shell" = /usr/sbin/nologin ] || fail "the user's home $home, shell $shell"
 data=$ROOT/var/lib/vexlo-scores
+[ "$(stat -c %a "$data" 2>/dev/null)" = 750 ] || fail "no data folder of mode 0750: $(ls -ld "$data" 2>&1)"
+wants=$ROOT/etc/systemd/system/multi-user.target.wants/vexlo-scores.service
+[ "$(readlink "$wants")" = /usr/lib/systemd/system/vexlo-scores.service ] ||
+    fail "the unit is not enabled for boot: $(ls -l "$wants" 2>&1)"
 if [ "$(id -u)" -eq 0 ]; then
     [ "$uid" -gt 0 ] && [ "$uid" -lt 1000 ] || fail "vexlo-scores is no system user: $uid"
-    install -d -o "$uid" -g "$gid" -m 0750 "$data"
+    [ "$(stat -c %u:%g "$data")" = "$uid:$gid" ] || fail "the data folder is not the service user's"
     # The trace is written by the tracer, not the service, into a folder only it may write.
     install -d -o "$uid" -g "$gid" "$OUT/trace"
     as_service() { setpriv --reuid="$uid" --regid="$gid" --clear-groups --no-new-privs -- "$@"; }
 else
-    install -d -m 0750 "$data"
     mkdir -p "$OUT/trace"
     as_service() { "$@"; }
 fi
@@ -219,4 +230,19 @@ else
 fi
 after=$(cd "$ROOT" && find . -path ./var/lib/vexlo-scores -prune -o -printf '%p %s %T@ %m\n' | sort)
 [ "$before" = "$after" ] || fail "the scratch root changed outside the data folder: $(diff <(echo "$before") <(echo "$after") | head -5)"
+
+# Removal as dpkg does it: prerm, the package's files less its conffile, postrm. The scores stay.
+maintscript prerm remove
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | grep -vxF -f "$OUT/control/conffiles" |
+    while IFS= read -r file; do rm -f "$ROOT$file"; done
+maintscript postrm remove
+[ ! -e "$program" ] || fail "the program is still there after removal"
+[ -s "$data/scores.db" ] || fail "removing the package deleted the scores"
+[ -f "$config" ] || fail "removing the package deleted the configuration"
+# Purge: the conffile goes, postrm purge deletes the data folder and forgets the unit.
+rm -f "$config"
+maintscript postrm purge
+[ ! -e "$data" ] || fail "purging the package kept the data folder"
+[ ! -e "$wants" ] && [ ! -L "$wants" ] || fail "purging left the unit enabled"
+grep -q '^vexlo-scores:' "$ROOT/etc/passwd" || fail "purging removed the system user"
 echo "scores_package: ok"
