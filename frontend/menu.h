@@ -12,8 +12,12 @@ void DrawMenu();
 void OnMenuClick();
 
 // "Upload!": sends game.play.scoreState.score for game.play.gameType under game.menu.userName
-// and stores the first reply byte in game.menu.uploadStatus. Any error leaves the status as it
-// was.
+// beside the main loop, and remembers the name for later runs. With no name typed nothing is
+// sent. game.menu.uploadPending is 1 until the answer is collected.
 void SubmitScore();
+// Once per main-loop turn: takes the answer of a sent score when it has come. The first reply
+// byte becomes game.menu.uploadStatus; a service that cannot be reached or read gives "0", the
+// error message.
+void CollectScoreUpload();
 
 enum : uint8_t { NoButton = 255 };

@@ -8,20 +8,45 @@
 #include "game/mode_end.h"
 #include "state/game_state.h"
 #include "online/score_client.h"
+#include "online/score_upload.h"
 #include "particles/particles.h"
 #include "persist/options.h"
 #include "persist/score_table.h"
+#include "persist/user_name.h"
 #include "platform/win32.h"
 #include "world/world.h"
 
 void SubmitScore() {
+    if (game.menu.uploadPending) return;
+    std::string url;
     try {
         std::string name(game.menu.userName,
                          strnlen(game.menu.userName, sizeof game.menu.userName));
-        game.menu.uploadStatus = RequestScoreService(
-            SubmitScoreUrl(name, game.play.scoreState.score, game.play.gameType));
+        url = SubmitScoreUrl(name, game.play.scoreState.score, game.play.gameType);
     } catch (const ScoreServiceError&) {
-        // Nothing is shown and the status stays; the player may simply click again.
+        // No user name typed: nothing is sent, nothing new is shown.
+        return;
+    }
+    // The request runs beside the loop: the window keeps drawing "Uploading..." meanwhile.
+    StartScoreUpload(url);
+    game.menu.uploadPending = 1;
+    SaveUserName(); // offered again next time; a name that cannot be kept still uploads
+}
+
+void CollectScoreUpload() {
+    if (!game.menu.uploadPending) return;
+    uint8_t status = 0;
+    switch (PollScoreUpload(&status)) {
+    case UploadAnswered:
+        game.menu.uploadStatus = status;
+        game.menu.uploadPending = 0;
+        break;
+    case UploadFailed:
+        // The service could not be reached or its answer not read: the message of an error.
+        game.menu.uploadStatus = ScoreReplyFailed;
+        game.menu.uploadPending = 0;
+        break;
+    default: break;
     }
 }
 
@@ -126,13 +151,14 @@ static void StoreHighScore() {
 }
 
 static void UploadScoreClick(uint8_t button) {
+    if (game.menu.uploadPending) return; // the buttons wait for the answer
     bool uploaded = game.menu.uploadStatus == '1';
     switch (button) {
     case 0:
         if (uploaded)
             OpenPage(ScoreListPageUrl());
         else
-            SubmitScore(); // blocks inside the click; a failure leaves everything as it was
+            SubmitScore(); // the answer arrives in a later frame
         break;
     case 1: game.menu.menuScreen = HighScores; break;
     case 2:

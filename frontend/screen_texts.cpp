@@ -97,6 +97,8 @@ const IntroTexts* IntroTextsFor(int screen) {
     }
 }
 
+const char* const uploadingText = "Uploading\x85"; // an ellipsis in the fonts' code page
+
 const char* UploadMessageFor(int uploadStatus) {
     switch (uploadStatus) {
     case ScoreReplyFailed:

@@ -21,5 +21,7 @@ const IntroTexts* IntroTextsFor(int screen);
 // UploadScore: the message for a reply byte of the score service, null for none. Before any
 // upload (status 0) the screen asks its question, which shows the score.
 const char* UploadMessageFor(int uploadStatus);
+// Shown in the message's place while a sent score waits for the service's answer.
+extern const char* const uploadingText;
 // The keys and game controller buttons, in two columns under the credits of the help screen.
 extern const char* const keysHelpTexts[2];

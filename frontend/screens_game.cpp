@@ -32,7 +32,9 @@ void DrawUploadScore() {
     bool uploaded = game.menu.uploadStatus == '1';
     for (uint8_t i = 0; i < (uploaded ? 2 : 3); ++i)
         DrawButton(i, -2.59f, 0.65f - 0.45f * i, TrianglePick);
-    if (game.menu.uploadStatus == 0)
+    if (game.menu.uploadPending)
+        DrawScreenText(game.media.largeFont, 0.04f, 0.1f, "%s", uploadingText);
+    else if (game.menu.uploadStatus == 0)
         DrawScreenText(game.media.largeFont, 0.04f, 0.1f,
                        "Would you like to upload your score (%i) to the Internet?",
                        game.play.scoreState.score);

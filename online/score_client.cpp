@@ -23,7 +23,12 @@ static size_t TakeReplyBytes(char* data, size_t size, size_t count, void* user) 
     return take < n ? 0 : n;
 }
 
-std::string RequestScoreReply(const std::string& url) {
+// Asked by libcurl several times a second during the exchange: non-zero stops it.
+static int StopWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return cancel && ((const std::atomic<bool>*)cancel)->load() ? 1 : 0;
+}
+
+std::string RequestScoreReply(const std::string& url, const std::atomic<bool>* cancel) {
     CURL* curl = curl_easy_init();
     curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
     if (headers) {
@@ -53,13 +58,17 @@ std::string RequestScoreReply(const std::string& url) {
             CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, scoreServiceTimeouts.totalMs) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, TakeReplyBytes) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply) == CURLE_OK;
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled) == CURLE_OK &&
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, (void*)cancel) == CURLE_OK;
 
     CURLcode result = ready ? curl_easy_perform(curl) : CURLE_FAILED_INIT;
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);
+    if (result == CURLE_ABORTED_BY_CALLBACK) throw ScoreServiceError{"Cancelled."};
 
     // Stopping a long body on purpose is no failure, and neither is a body that broke off after
     // its first bytes: one read would have returned those, and the first is all that counts.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "audio/sound.h"
+#include "frontend/menu.h"
 #include "frontend/screen_texts.h"
 #include "game/board.h"
 #include "state/game_state.h"
@@ -11,7 +12,9 @@
 #include "game/score.h"
 #include "game/ship_mode.h"
 #include "particles/particles.h"
+#include "online/score_upload.h"
 #include "persist/options.h"
+#include "persist/user_name.h"
 #include "platform/clock.h"
 #include "platform/resources.h"
 #include "platform/debug_log.h"
@@ -95,8 +98,8 @@ int InitGame(HINSTANCE instance, int showCommand) {
     // 19: the title screen and the upload fields.
     game.menu.menuScreen = Title;
     game.menu.uploadStatus = 0;
-    game.menu.userName[0] = 0;
-    game.menu.userNameLength = 0;
+    game.menu.uploadPending = 0;
+    LoadUserName(); // the name of the last upload, if there was one
 
     // 20: the fog states.
     game.process.engine->SetRenderState(D3DRS_FOGENABLE, 1);
@@ -122,6 +125,7 @@ bool MainLoopTurn(int* exitCode) {
     } else {
         // Idle turn. Zozo Zara launches its next drifting gem first, on menus too.
         if (game.play.gameType == ShipVuvo) ShipSpawnTick();
+        CollectScoreUpload();
         KeyPointerTick();
         UpdateBoardRotation();
         RunFrame();
@@ -137,6 +141,8 @@ int RunMainLoop() {
 }
 
 void ShutdownGame() {
+    // 0: a score still on its way is given up.
+    CancelScoreUpload();
     // 1: the sound system.
     if (game.process.sound) {
         delete game.process.sound;

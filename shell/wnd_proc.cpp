@@ -50,6 +50,7 @@ static void TypeInitial(WPARAM key) {
 
 // The online user name: digits and letters of the main block only, up to 20.
 static void TypeUserName(WPARAM key) {
+    if (game.menu.uploadPending) return; // the name on its way stays as it was sent
     char* text = game.menu.userName;
     int length = game.menu.userNameLength;
     if (length < 0) length = 0;

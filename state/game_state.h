@@ -78,6 +78,7 @@ struct MenuState {
     char userName[21] = {};         // online user name, letters and digits, up to 20
     int8_t userNameLength = 0;      // 0..20
     uint8_t uploadStatus = 0;       // 0 none yet, else the first byte of the service's reply
+    uint8_t uploadPending = 0;      // 1 while a sent score waits for the service's answer
 };
 
 // What start-up loads and shutdown releases.

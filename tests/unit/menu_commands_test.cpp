@@ -17,7 +17,9 @@
 #include "audio/sound_requests.h"
 #include "frontend/menu.h"
 #include "state/game_state.h"
+#include "frontend/screen_texts.h"
 #include "online/score_client.h"
+#include "persist/user_name.h"
 #include "particles/particles.h"
 #include "persist/score_table.h"
 #include "shell/wnd_proc.h"
@@ -191,8 +193,8 @@ TEST_F(MenuCommands, EveryButton) {
         EXPECT_TRUE(boxes.boxes.empty());
         // A board game and leaving one from the pause screen draw a new world; Zozo Zara loads
         // its deck.
-        const bool newWorld = (c.started >= 0 && c.started != ShipVuvo) ||
-                              (c.screen == Pause && c.button == 1);
+        const bool newWorld =
+            (c.started >= 0 && c.started != ShipVuvo) || (c.screen == Pause && c.button == 1);
         EXPECT_EQ(game.world.mapId, c.started == ShipVuvo ? 4 : newWorld ? 3 : 9);
         bool stored = c.screen == EnterInitials && c.button == 0;
         EXPECT_EQ(game.menu.uploadStatus, stored ? 0 : c.uploadBefore); // the upload question anew
@@ -358,7 +360,17 @@ TEST_F(MenuCommands, SavingTheOptionsRebuildsTheParticlePool) {
     EXPECT_EQ(game.particles.particles, pool);
 }
 
-// "Upload!" sends the score within the click and shows the service's answer; the screen stays.
+// The main loop's turns collect the upload's answer; true when it came within ten seconds.
+bool CollectUploadAnswer() {
+    for (int i = 0; i < 1000 && game.menu.uploadPending; ++i) {
+        CollectScoreUpload();
+        if (game.menu.uploadPending) usleep(10000);
+    }
+    return !game.menu.uploadPending;
+}
+
+// "Upload!" sends the score beside the loop and shows the service's answer when it comes; the
+// screen stays, its buttons wait meanwhile, and the name is remembered for the next run.
 TEST_F(MenuCommands, UploadSendsTheScoreAndKeepsTheAnswer) {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr = {};
@@ -395,9 +407,20 @@ TEST_F(MenuCommands, UploadSendsTheScoreAndKeepsTheAnswer) {
     game.menu.userNameLength = 4;
     game.menu.hoverButton = 0;
     OnMenuClick();
+    EXPECT_EQ(game.menu.uploadPending, 1);
+    OnMenuClick(); // a second "Upload!" while the first waits sends nothing
+    game.menu.hoverButton = 1;
+    OnMenuClick(); // and "Don't upload" waits too
+    EXPECT_EQ(game.menu.menuScreen, UploadScore);
+    EXPECT_TRUE(CollectUploadAnswer());
     server.join();
     close(listener);
     unsetenv("VEXLO_SCORE_SERVICE");
+    EXPECT_EQ(ReadFile("data/Scores/User.dat"), "Bob7\n");
+    game.menu.userName[0] = 0;
+    LoadUserName();
+    EXPECT_STREQ(game.menu.userName, "Bob7");
+    EXPECT_EQ(game.menu.userNameLength, 4);
 
     EXPECT_EQ(request.rfind("GET /Vexlo/submit.php?userid=Bob7&score=250&type=1&code=", 0), 0u)
         << request;
@@ -405,4 +428,55 @@ TEST_F(MenuCommands, UploadSendsTheScoreAndKeepsTheAnswer) {
     EXPECT_EQ(game.menu.menuScreen, UploadScore);
     EXPECT_TRUE(sounds.empty());
     EXPECT_TRUE(pages.empty());
+}
+
+// A service that refuses the connection gives the error message ("0"); with no user name typed
+// nothing is sent and nothing new is shown.
+TEST_F(MenuCommands, UploadFailuresAnswer) {
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(probe, (sockaddr*)&addr, sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(probe, (sockaddr*)&addr, &len);
+    close(probe); // nobody listens there now
+    setenv("VEXLO_SCORE_SERVICE",
+           ("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))).c_str(), 1);
+    game.menu.menuScreen = UploadScore;
+    game.play.scoreState.score = 40;
+    game.menu.hoverButton = 0;
+
+    OnMenuClick(); // no user name
+    EXPECT_EQ(game.menu.uploadPending, 0);
+    EXPECT_EQ(game.menu.uploadStatus, 0);
+
+    strcpy(game.menu.userName, "amy");
+    game.menu.userNameLength = 3;
+    OnMenuClick();
+    EXPECT_TRUE(CollectUploadAnswer());
+    unsetenv("VEXLO_SCORE_SERVICE");
+    EXPECT_EQ(game.menu.uploadStatus, '0');
+    EXPECT_STREQ(UploadMessageFor(game.menu.uploadStatus),
+                 "Unknown error, make sure you are connected to the Internet and have the latest\n"
+                 "version of Vexalith");
+    EXPECT_EQ(game.menu.menuScreen, UploadScore);
+}
+
+// A remembered name that is not one the entry could have typed is forgotten.
+TEST_F(MenuCommands, OnlyAPlainRememberedNameIsTaken) {
+    const struct {
+        const char* file;
+        const char* name;
+    } cases[] = {{"Bob7\n", "Bob7"},
+                 {"abcdefghijklmnopqrstuvwxyz\n", "abcdefghijklmnopqrst"},
+                 {"bad name\n", ""},
+                 {"", ""}};
+    for (const auto& c : cases) {
+        WriteFile("data/Scores/User.dat", c.file);
+        strcpy(game.menu.userName, "old");
+        LoadUserName();
+        EXPECT_STREQ(game.menu.userName, c.name) << c.file;
+        EXPECT_EQ(game.menu.userNameLength, (int8_t)strlen(c.name));
+    }
 }

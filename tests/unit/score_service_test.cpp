@@ -217,10 +217,20 @@ TEST_F(ScoreService, PagesFollowTheBaseAddress) {
         "http://scores.example:8080/Vexlo/submit.php?userid=A&score=0&type=3&code=4066913975");
 }
 
+// "Upload!" and the main-loop turns that wait for its answer.
+void UploadAndWait() {
+    SubmitScore();
+    for (int i = 0; i < 1000 && game.menu.uploadPending; ++i) {
+        CollectScoreUpload();
+        if (game.menu.uploadPending) usleep(10000);
+    }
+    EXPECT_EQ(game.menu.uploadPending, 0);
+}
+
 // "Upload!" against our server: what is sent, what becomes the status, and the error each broken
-// reply raises.
+// reply raises. A reply that cannot be read shows the error message, "0".
 TEST_F(ScoreService, Exchange) {
-    const uint8_t unchanged = 'u';
+    const uint8_t unchanged = 'u', unreadable = '0';
     const struct {
         const char* what;
         std::string response;
@@ -234,15 +244,15 @@ TEST_F(ScoreService, Exchange) {
         {"unknown user", Http("2"), false, '2', "2", ""},
         {"refused", Http("0"), false, '0', "0", ""},
         {"any other byte is taken too", Http("<html>"), false, '<', "<html>", ""},
-        {"empty body", Http(""), false, unchanged, "", badReply},
+        {"empty body", Http(""), false, unreadable, "", badReply},
         {"huge body", Http("1" + std::string(1 << 20, 'x')), false, '1',
          "1" + std::string(ScoreReplyMax - 1, 'x'), ""},
         {"body that breaks off after its first bytes",
          Http("1234567890").substr(0, Http("1234567890").size() - 7), false, '1', "123", ""},
         {"body that breaks off before its first byte",
-         Http("1234567890").substr(0, Http("1234567890").size() - 10), false, unchanged, "",
+         Http("1234567890").substr(0, Http("1234567890").size() - 10), false, unreadable, "",
          badReply},
-        {"no answer at all", "", true, unchanged, "", noReply},
+        {"no answer at all", "", true, unreadable, "", noReply},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -255,7 +265,7 @@ TEST_F(ScoreService, Exchange) {
         game.play.gameType = ClassicVuvo;
         game.menu.uploadStatus = unchanged;
 
-        SubmitScore();
+        UploadAndWait();
         EXPECT_EQ(game.menu.uploadStatus, c.status);
         std::string request = server.Request();
         EXPECT_EQ(request.substr(0, request.find("\r\n")),
@@ -284,7 +294,7 @@ TEST_F(ScoreService, NothingIsSentWithoutAName) {
     game.menu.userNameLength = 0;
     game.play.scoreState.score = 250;
     game.menu.uploadStatus = '2';
-    SubmitScore();
+    UploadAndWait();
     EXPECT_EQ(game.menu.uploadStatus, '2');
     // Connections are served in order: had the upload sent anything, ours would not come first.
     EXPECT_EQ(RequestScoreReply(server.Base() + "/probe"), "1");
@@ -299,8 +309,8 @@ TEST_F(ScoreService, ClosedPort) {
     setenv("VEXLO_SCORE_SERVICE", base.c_str(), 1);
     strcpy(game.menu.userName, "A");
     game.menu.uploadStatus = 0;
-    SubmitScore();
-    EXPECT_EQ(game.menu.uploadStatus, 0);
+    UploadAndWait();
+    EXPECT_EQ(game.menu.uploadStatus, '0'); // the service cannot be reached: the error message
 }
 
 TEST_F(ScoreService, OnlyWebAddresses) {
