@@ -27,9 +27,8 @@ Sound::Sound() {
     DebugLog().Write("<Sound> End: Sound()\n");
 }
 
-Sound::~Sound() {
-    DebugLog().Write("<Sound> Start: ~Sound()\n");
-    ReleaseSlots();
+// Lets go of the context and the device, whichever are open.
+void Sound::CloseDevice() {
     if (context) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context);
@@ -37,6 +36,12 @@ Sound::~Sound() {
     if (device) alcCloseDevice(device);
     context = nullptr;
     device = nullptr;
+}
+
+Sound::~Sound() {
+    DebugLog().Write("<Sound> Start: ~Sound()\n");
+    ReleaseSlots();
+    CloseDevice();
     DebugLog().Write("<Sound> End: ~Sound()\n");
 }
 
@@ -73,13 +78,7 @@ bool Sound::InitSoundSystem(const char* deviceName, int32_t capacity, bool openD
     if (openDevice) {
         DebugLog().Write("  -->Starting OpenAL\n");
         ownsDevice = 1;
-        if (context) {
-            alcMakeContextCurrent(nullptr);
-            alcDestroyContext(context);
-        }
-        if (device) alcCloseDevice(device);
-        context = nullptr;
-        device = nullptr;
+        CloseDevice();
 
         DebugLog().Write("    -->Opening Device\n");
         device = alcOpenDevice(OpenAlDeviceName(deviceName));

@@ -47,4 +47,5 @@ class Sound {
 
   private:
     void ReleaseSlots();
+    void CloseDevice();
 };

@@ -6,12 +6,12 @@
 
 static void (*soundRecorder)(const SoundRequest&);
 
-void PlaySound(int32_t slot, int32_t tag, int32_t looped, float x, float y, float z) {
+void PlaySound(SoundEffect slot, SoundTag tag, int32_t looped, float x, float y, float z) {
     if (soundRecorder) soundRecorder(SoundRequest{slot, tag, looped, x, y, z});
     if (game.process.sound) game.process.sound->PlaySound(slot, tag, looped, x, y, z);
 }
 
-void StopSound(int32_t slot, int32_t tag) {
+void StopSound(SoundEffect slot, SoundTag tag) {
     if (soundRecorder) soundRecorder(SoundRequest{slot, tag, -1, 0, 0, 0});
     if (game.process.sound) game.process.sound->StopSound(slot, tag);
 }

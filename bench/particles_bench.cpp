@@ -27,7 +27,7 @@ static void Bursts(int gems) {
     for (int i = 0; i < gems; ++i) {
         int x = (int)(Random() % 5), y = (int)(Random() % 5), z = (int)(Random() % 5);
         D3DXVECTOR3 p = CellWorldPosition(x, y, z);
-        SparkBurst(p.x, p.y, p.z, (uint8_t)(i % 4));
+        SparkBurst(p.x, p.y, p.z, DebrisOf((GemColour)(i % 4)));
     }
 }
 

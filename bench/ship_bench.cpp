@@ -17,7 +17,7 @@
 static void Scene(int gems, int volleys) {
     ResetAllParticles();
     for (int i = 0; i < gems; ++i)
-        EmitParticleFor((uint8_t)(ShipBlue + i % 4), RandomUpTo(11) - 5.5f,
+        EmitParticleFor(DriftingGemOf((GemColour)(i % 4)), RandomUpTo(11) - 5.5f,
                         RandomUpTo(3.14f) - 1.5f, RandomUpTo(2.5f) + 4, 1.5707964f, 1.5707964f, 0,
                         0.012f, 20, 1);
     for (int v = 0; v < volleys; ++v) {

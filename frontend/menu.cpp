@@ -5,7 +5,7 @@
 #include "state/game_state.h"
 #include "world/world.h"
 
-static void DrawScreen(uint8_t screen) {
+static void DrawScreen(MenuScreen screen) {
     switch (screen) {
     case Title: DrawTitle(false); break;
     case TitleMore: DrawTitle(true); break;

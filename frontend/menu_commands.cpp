@@ -55,13 +55,13 @@ static void OpenPage(const std::string& url) {
                  url.c_str()); // what the browser does is not ours to check
 }
 
-static void ShowWithTable(int32_t type, uint8_t screen) {
+static void ShowWithTable(GameType type, MenuScreen screen) {
     LoadScoreTable(ScoreFileFor(type));
     game.menu.menuScreen = screen;
 }
 
 // The game type behind each introduction screen.
-static int32_t IntroGameType(uint8_t screen) {
+static GameType IntroGameType(MenuScreen screen) {
     switch (screen) {
     case IntroClassic: return ClassicVuvo;
     case IntroFree: return FreeVuvo;
@@ -94,7 +94,7 @@ static void TitleMoreClick(uint8_t button) {
 }
 
 static void HighScoresClick(uint8_t button) {
-    static const int32_t tabs[5] = {ClassicVuvo, FreeVuvo, TimedVuvo, ShipVuvo, PuzzleVuvo};
+    static const GameType tabs[5] = {ClassicVuvo, FreeVuvo, TimedVuvo, ShipVuvo, PuzzleVuvo};
     if (button < 5) {
         LoadScoreTable(ScoreFileFor(tabs[button]));
     } else if (button == 5) {
@@ -121,9 +121,9 @@ static void OptionsClick(uint8_t button) {
         if (!LoadOptions()) MessageBox(nullptr, "Error loading options!", "Error", MB_OK);
         game.menu.menuScreen = HelpAbout;
         break;
-    case 2: game.options.particleLevel = 2000; break;
-    case 3: game.options.particleLevel = 1000; break;
-    case 4: game.options.particleLevel = 500; break;
+    case 2:
+    case 3:
+    case 4: game.options.particleLevel = OfferedParticleLevels[button - 2]; break;
     case 5: game.options.renderBackground = 1; break;
     case 6: game.options.renderBackground = 0; break;
     default: break;
@@ -137,7 +137,7 @@ static void PauseClick(uint8_t button) {
     } else if (button == 1) {
         // Abandoned: the game fields stay as they are until the next game starts.
         game.menu.menuScreen = Title;
-        if (game.play.gameType == ShipVuvo) StopSound(2, 100);
+        if (game.play.gameType == ShipVuvo) StopSound(SeaLoopSound, SeaLoopTag);
         ChooseRandomWorld(); // a fresh background for the menus
     }
 }
@@ -169,7 +169,7 @@ static void UploadScoreClick(uint8_t button) {
 }
 
 void OnMenuClick() {
-    uint8_t before = game.menu.menuScreen;
+    const MenuScreen before = game.menu.menuScreen;
     uint8_t button = game.menu.hoverButton;
     switch (before) {
     case Title: TitleClick(button); break;
@@ -196,7 +196,7 @@ void OnMenuClick() {
     default: break;
     }
     if (game.menu.menuScreen != before) {
-        PlaySound(MenuScreenSound, 1, 0, 0, 0, 0);
+        PlaySound(MenuScreenSound, EffectTag, 0, 0, 0, 0);
         // The hovered button belonged to the old screen: a second click that arrives before the
         // new screen is drawn must not act on it.
         game.menu.hoverButton = NoButton;

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/game_types.h"
+
 #include "platform/d3d9.h"
 #include "render/font.h"
 
@@ -35,7 +37,7 @@ void DrawScreenText(const FontRecord& font, float x, float y, const char* format
 // screens_title.cpp
 void DrawTitle(bool morePage);
 void DrawHelpAbout();
-void DrawIntro(uint8_t screen);
+void DrawIntro(MenuScreen screen);
 void DrawOptions();
 // screens_game.cpp
 void DrawPause();

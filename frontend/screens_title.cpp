@@ -2,6 +2,7 @@
 // the options.
 #include "frontend/menu_draw.h"
 #include "frontend/screen_texts.h"
+#include "persist/options.h"
 #include "state/game_state.h"
 
 struct Caption {
@@ -55,7 +56,7 @@ void DrawHelpAbout() {
     DrawScreenText(game.media.smallFont, 0.52f, 0.66f, "%s", keysHelpTexts[1]);
 }
 
-void DrawIntro(uint8_t screen) {
+void DrawIntro(MenuScreen screen) {
     DrawBottomButtons();
     DrawCaption(0.81f, 0.875f, "Play!");
     DrawCaption(0.132f, 0.875f, "Back");
@@ -75,10 +76,9 @@ void DrawOptions() {
     for (const auto& icon : icons)
         DrawGemIcon(icon[0], icon[1]);
     // The buttons of the current values stay lit, so the screen shows the settings.
-    static const int32_t levels[3] = {2000, 1000, 500};
     for (uint8_t i = 0; i < 3; ++i)
         DrawButton(2 + i, -2.64f, 1.45f - 0.4f * i, QuadPick,
-                   game.options.particleLevel == levels[i]);
+                   game.options.particleLevel == OfferedParticleLevels[i]);
     DrawButton(5, -2.64f, -0.15f, QuadPick, game.options.renderBackground != 0);
     DrawButton(6, -2.64f, -0.55f, QuadPick, game.options.renderBackground == 0);
 

@@ -43,13 +43,21 @@ void DealBoard() {
             }
 }
 
-void StartGame(int32_t type) {
+void TurnBoardByDrag(float dx, float dy) {
+    D3DXMATRIX turn;
+    D3DXMatrixRotationY(&turn, -dx * game.input.rotationPerPixel);
+    D3DXMatrixMultiply(&game.play.boardMatrix, &game.play.boardMatrix, &turn);
+    D3DXMatrixRotationX(&turn, -dy * game.input.rotationPerPixel);
+    D3DXMatrixMultiply(&game.play.boardMatrix, &game.play.boardMatrix, &turn);
+}
+
+void StartGame(GameType type) {
     game.play.gameType = type;
-    if (type == PuzzleVuvo) game.play.puzzleColour = (uint8_t)(Random() % 4);
+    if (type == PuzzleVuvo) game.play.puzzleColour = (GemColour)(Random() % 4);
     if (type == ShipVuvo) {
         // The sea under the deck, until the game ends or is left from the pause screen.
         PlaySound(SeaLoopSound, SeaLoopTag, 1, 0, 0, 0);
-        game.play.powerUp = 0;
+        game.play.powerUp = NoPowerUp;
         game.play.powerUpShots = 0;
         ForceLoadWorld(shipWorldFile); // whatever the background option says
         // The next launch is whatever the last game left, at most one 3 s interval ahead; one

@@ -23,4 +23,10 @@ void ResetSources();
 // A random gem in every cell; nothing selected, destroyed or moving.
 void DealBoard();
 // Sets up a new game of the given type and closes the menus.
-void StartGame(int32_t type);
+void StartGame(GameType type);
+
+// How far one press of a zoom key (or a wheel notch) pushes the cube away or brings it near.
+const float ZoomStep = 0.2f;
+// Turns the cube as a right-drag of (dx, dy) pixels does: about the view's fixed axes, not its
+// own, so multiplying on the right.
+void TurnBoardByDrag(float dx, float dy);

@@ -11,16 +11,6 @@
 
 #include <cmath>
 
-MeshRecord* GemMesh(uint8_t colour) {
-    switch (colour) {
-    case GemBlue: return &game.media.blueMesh;
-    case GemRed: return &game.media.redMesh;
-    case GemYellow: return &game.media.yellowMesh;
-    case GemGreen: return &game.media.greenMesh;
-    default: return nullptr;
-    }
-}
-
 D3DXVECTOR3 CellWorldPosition(int x, int y, int z) {
     return D3DXVECTOR3{2.375f - 1.1875f * x, 2.375f - 1.1875f * y, 2.375f - 1.1875f * z};
 }
@@ -94,8 +84,9 @@ void DrawBoard() {
                 int cell = CellIndex(x, y, z);
                 D3DXVECTOR3 p = CellWorldPosition(x, y, z);
                 if (game.play.cellDestroyed[cell] >= 1 && game.play.cellDestroyed[cell] <= 4) {
-                    SparkBurst(p.x, p.y, p.z, (uint8_t)(game.play.cellDestroyed[cell] - 1));
-                    PlaySound(GemShatterSound, 1, 0, 0, 0, 0);
+                    SparkBurst(p.x, p.y, p.z,
+                               DebrisOf((GemColour)(game.play.cellDestroyed[cell] - 1)));
+                    PlaySound(GemShatterSound, EffectTag, 0, 0, 0, 0);
                     game.play.cellDestroyed[cell] = 0;
                 }
                 MeshRecord* mesh = GemMesh(game.play.cellColour[cell]);

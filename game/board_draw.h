@@ -5,8 +5,6 @@
 #include "d3dutil/d3dx_math.h"
 #include "render/drawable_records.h"
 
-// The mesh record of a gem colour; null for an empty cell.
-MeshRecord* GemMesh(uint8_t colour);
 // Where cell (x, y, z) sits before the board is turned and pushed away.
 D3DXVECTOR3 CellWorldPosition(int x, int y, int z);
 void DrawBoard();

@@ -31,7 +31,7 @@ uint32_t TimedMillisecondsLeft() {
 }
 
 // The outcome the running game's rule gives now, OutcomeNone while it goes on.
-static uint8_t RuleOutcome() {
+static GameOutcome RuleOutcome() {
     // Several gems can get away in one frame, so the count may jump past 0.
     if (game.play.gameType == ShipVuvo)
         return game.play.scoreState.modeCounter <= 0 ? GemsGotAway : OutcomeNone;
@@ -56,7 +56,7 @@ void DecideOutcome() {
         if (s.shownScore != s.score) game.play.outcomeShownUntil = GameNow() + outcomeShownMs;
         return;
     }
-    uint8_t outcome = RuleOutcome();
+    GameOutcome outcome = RuleOutcome();
     if (outcome == OutcomeNone) return;
     game.play.outcome = outcome;
     game.play.outcomeShownUntil = timeGetTime() + outcomeShownMs;
@@ -75,7 +75,7 @@ bool IsOutcomeShown() {
     return IsOutcomeDecided() && ClockReached(GameNow(), game.play.outcomeShownUntil);
 }
 
-const char* OutcomeText(uint8_t outcome) {
+const char* OutcomeText(GameOutcome outcome) {
     switch (outcome) {
     case OutOfTurns: return "Out of turns!";
     case TimeUp: return "Time is up!";

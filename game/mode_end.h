@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "state/game_types.h"
+
 constexpr uint32_t timedMoveMs = 5000;    // Timed Vuvo: time for each move
 constexpr uint32_t outcomeShownMs = 2000; // a decided game stays this long after the count-up
 constexpr int puzzleKeep = 4;             // Puzzle Vuvo: gems of the named colour to keep
@@ -28,7 +30,7 @@ bool IsOutcomeDecided();
 bool IsOutcomeShown();
 // The HUD line of an outcome: "Out of turns!", "Time is up!", "Puzzle solved! +1000",
 // "Puzzle lost!", "Board cleared!", "Ten gems got away!"; empty for none.
-const char* OutcomeText(uint8_t outcome);
+const char* OutcomeText(GameOutcome outcome);
 
 // The pause screen holds the game's clock: the time left when it opens is what is left when
 // play goes on, for the Timed Vuvo clock, the outcome on show, the next Zozo Zara launch and

@@ -3,8 +3,8 @@
 
 #include "state/game_state.h"
 
-void ResetScore(int32_t type) {
-    game.play.scoreState = ScoreState{0, 0, 10, 500};
+void ResetScore(GameType type) {
+    game.play.scoreState = StartingScoreState;
     if (type == TimedVuvo) game.play.scoreState.modeCounter = 125;
 }
 
@@ -29,11 +29,12 @@ void UpdateShownScore() {
     s.shownScore = (int32_t)shown;
 }
 
-const char* PowerUpName(int kind) {
+const char* PowerUpName(PowerUp kind) {
     switch (kind) {
-    case 10: return "Grapeshot";
-    case 11: return "Broadside";
-    case 12: return "Bombshell";
-    default: return "None";
+    case NoPowerUp: return "None";
+    case GrapeShot: return "Grapeshot";
+    case BroadSide: return "Broadside";
+    case BombShell: return "Bombshell";
     }
+    return "None";
 }

@@ -2,12 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "state/particle_pool.h"
+
 // The score state at the start of a game of the given type.
-void ResetScore(int32_t type);
+void ResetScore(GameType type);
 // Destroying n gems at once scores n²/2 + 1 (rounded down); in Free Vuvo it can also earn an
 // extra turn. Nothing happens for n below 1.
 void ScoreDestruction(int n);
 // Once per game frame: moves the shown score towards the score, never past it.
 void UpdateShownScore();
 // "None", "Grapeshot", "Broadside" or "Bombshell"; an unknown kind reads as "None".
-const char* PowerUpName(int kind);
+const char* PowerUpName(PowerUp kind);

@@ -25,20 +25,10 @@ const float kCannonY = -1.35f, kCannonZ = 1.3f;
 // The shots a power-up gives when it is armed.
 const int8_t kPowerUpShots = 4;
 
-bool IsDriftingGem(uint8_t kind) {
-    return kind >= ShipBlue && kind <= ShipGreen;
-}
-bool IsDriftingPowerUp(uint8_t kind) {
-    return kind >= GrapeShotPowerUp && kind <= BombShellPowerUp;
-}
-
 // The mesh a target is tested with: the board's gem meshes for the gems, the power-ups' own.
-const MeshRecord& TargetMesh(uint8_t kind) {
+const MeshRecord& TargetMesh(ParticleKind kind) {
+    if (IsDriftingGem(kind)) return *GemMesh(ColourOfDriftingGem(kind));
     switch (kind) {
-    case ShipBlue: return game.media.blueMesh;
-    case ShipRed: return game.media.redMesh;
-    case ShipYellow: return game.media.yellowMesh;
-    case ShipGreen: return game.media.greenMesh;
     case GrapeShotPowerUp: return game.particles.grapeShotMesh;
     case BroadSidePowerUp: return game.particles.broadSideMesh;
     default: return game.particles.bombShellMesh;
@@ -66,7 +56,7 @@ void AimAtCursor(float* ax, float* ay) {
 }
 
 void Boom() {
-    PlaySound(CannonSound, 1, 0, 0, 0, 0);
+    PlaySound(CannonSound, EffectTag, 0, 0, 0, 0);
 }
 
 } // namespace
@@ -79,10 +69,10 @@ void ShipSpawnTick() {
     if (!ClockReached(now, game.play.nextShipSpawn)) return;
     // One launch every 3 s below 1000 points of top score, every 1.5 s below 2000, and so on.
     game.play.nextShipSpawn = now + (uint32_t)(3000 / (game.play.shipTopScore / 1000 + 1));
-    // One in twenty is a power-up (10, 11 or 12 once launched), the rest gems of any colour.
+    // One in twenty is a power-up, the rest gems of any colour.
     uint8_t object;
     if (Random() % 100 > 94)
-        object = (uint8_t)(Random() % 3 + 5);
+        object = (uint8_t)(FirstPowerUpObject + Random() % 3);
     else
         object = (uint8_t)(Random() % 4);
     const int32_t side = (int32_t)(Random() % 2);
@@ -100,11 +90,11 @@ void FireCannon() {
 }
 
 void FirePowerUp() {
-    const uint8_t armed = game.play.powerUp;
-    if (armed == 0 || IsOutcomeDecided()) return;
+    const PowerUp armed = game.play.powerUp;
+    if (armed == NoPowerUp || IsOutcomeDecided()) return;
     // The shot is counted before it is fired, so the fourth shot disarms the power-up.
     game.play.powerUpShots = (int8_t)(game.play.powerUpShots - 1);
-    if (game.play.powerUpShots <= 0) game.play.powerUp = 0;
+    if (game.play.powerUpShots <= 0) game.play.powerUp = NoPowerUp;
 
     float ax, ay;
     AimAtCursor(&ax, &ay);
@@ -148,7 +138,7 @@ void ProjectileHit(int32_t index) {
     // Whatever the shot, it is tested as a cannon ball where it stands now.
     MeshRecord shot = pool.cannonBallMesh;
     shot.position = pool.particles[index].position;
-    uint8_t shotKind = pool.particles[index].kind;
+    ParticleKind shotKind = pool.particles[index].kind;
     // Once a bomb shell has burst its entry is free, and the bursts below may already have
     // reused it; from then on it is only read from these copies.
     bool shotFreed = false;
@@ -157,7 +147,7 @@ void ProjectileHit(int32_t index) {
         if (j == index) continue;
         Particle& target = pool.particles[j];
         if (!target.active) continue;
-        const uint8_t kind = target.kind;
+        const ParticleKind kind = target.kind;
         const bool gem = IsDriftingGem(kind), powerUp = IsDriftingPowerUp(kind);
         if (!gem && !powerUp) continue;
         MeshRecord placed = TargetMesh(kind);
@@ -169,7 +159,7 @@ void ProjectileHit(int32_t index) {
             BombShellBurst(shot.position.x, shot.position.y, shot.position.z);
             pool.particles[index].active = 0;
             shotFreed = true;
-            PlaySound(CannonSound, 1, 0, shot.position.x / 10, 0, 0);
+            PlaySound(CannonSound, EffectTag, 0, shot.position.x / 10, 0, 0);
         }
         // After its first hit a shot flies on for free: it never costs the wasted-ball penalty.
         shotKind = FreeCannonBall;
@@ -177,17 +167,18 @@ void ProjectileHit(int32_t index) {
 
         if (gem) {
             AddScore(5);
-            PlaySound(GemShatterSound, 1, 0, at.x / 10, 0, 0);
+            PlaySound(GemShatterSound, EffectTag, 0, at.x / 10, 0, 0);
         }
         target.active = 0;
         if (powerUp) {
             // A new power-up replaces the armed one, whatever shots it had left.
-            game.play.powerUp = kind;
+            game.play.powerUp = (PowerUp)kind;
             game.play.powerUpShots = kPowerUpShots;
             SparkBurst(at.x, at.y, at.z, Spark);
-            PlaySound(PowerUpSound, 1, 0, at.x / 10, 0, 0);
+            PlaySound(PowerUpSound, EffectTag, 0, at.x / 10, 0, 0);
         } else {
-            SparkBurst(at.x, at.y, at.z, (uint8_t)(kind - ShipBlue)); // shards of its colour
+            SparkBurst(at.x, at.y, at.z,
+                       DebrisOf(ColourOfDriftingGem(kind))); // shards of its colour
         }
     }
 }
@@ -196,7 +187,7 @@ void ParticleExpired(int32_t index) {
     const ParticlePool& pool = game.particles;
     if (!pool.particles || index < 0 || index >= pool.particleCapacity) return;
     ScoreState& s = game.play.scoreState;
-    const uint8_t kind = pool.particles[index].kind;
+    const ParticleKind kind = pool.particles[index].kind;
     if (IsDriftingGem(kind)) {
         // One more gem got away. Several can go in one frame, so the count may pass 0; it stops
         // at the bottom of its range rather than wrap round to a count that never ends the game.

@@ -22,7 +22,7 @@ Particle FreeEntry() {
 }
 
 // The mesh a kind is drawn with; the drifting gems share the board's gem meshes.
-MeshRecord* KindMesh(uint8_t kind) {
+MeshRecord* KindMesh(ParticleKind kind) {
     ParticlePool& pool = game.particles;
     switch (kind) {
     case BlueDebris: return &pool.blueDebrisMesh;
@@ -31,10 +31,10 @@ MeshRecord* KindMesh(uint8_t kind) {
     case GreenDebris: return &pool.greenDebrisMesh;
     case CannonBall:
     case FreeCannonBall: return &pool.cannonBallMesh;
-    case ShipBlue: return &game.media.blueMesh;
-    case ShipRed: return &game.media.redMesh;
-    case ShipYellow: return &game.media.yellowMesh;
-    case ShipGreen: return &game.media.greenMesh;
+    case ShipBlue:
+    case ShipRed:
+    case ShipYellow:
+    case ShipGreen: return GemMesh(ColourOfDriftingGem(kind));
     case Spark: return &pool.sparkMesh;
     case GrapeShotPowerUp: return &pool.grapeShotMesh;
     case BroadSidePowerUp: return &pool.broadSideMesh;
@@ -46,7 +46,7 @@ MeshRecord* KindMesh(uint8_t kind) {
 }
 
 // Round things (balls, shells, power-ups) are smooth; chips and gems show their facets.
-uint32_t KindShadeMode(uint8_t kind) {
+uint32_t KindShadeMode(ParticleKind kind) {
     switch (kind) {
     case CannonBall:
     case GrapeShotPowerUp:
@@ -60,11 +60,11 @@ uint32_t KindShadeMode(uint8_t kind) {
 }
 
 // Shots fly in a straight line; everything else follows its three angles.
-bool FliesStraight(uint8_t kind) {
+bool FliesStraight(ParticleKind kind) {
     return kind == CannonBall || kind == FreeCannonBall || kind == BombShellShot;
 }
 
-bool IsProjectile(uint8_t kind) {
+bool IsProjectile(ParticleKind kind) {
     return FliesStraight(kind) || kind == GrapePellet;
 }
 
@@ -75,7 +75,7 @@ uint32_t ExpiryAfter(uint32_t now, uint32_t lifetimeMs) {
     return expiry == 0 ? 1 : expiry;
 }
 
-void EmitWithLifetime(uint8_t kind, float x, float y, float z, float a, float b, float c,
+void EmitWithLifetime(ParticleKind kind, float x, float y, float z, float a, float b, float c,
                       float speed, uint32_t lifetimeMs, uint8_t priority) {
     ParticlePool& pool = game.particles;
     if (pool.particleCapacity <= 0 || !pool.particles) return;
@@ -222,12 +222,12 @@ void PostponeParticles(uint32_t ms) {
     }
 }
 
-void EmitParticle(uint8_t kind, float x, float y, float z, float a, float b, float c, float speed,
-                  uint8_t priority) {
+void EmitParticle(ParticleKind kind, float x, float y, float z, float a, float b, float c,
+                  float speed, uint8_t priority) {
     EmitWithLifetime(kind, x, y, z, a, b, c, speed, 2000, priority);
 }
 
-void EmitParticleFor(uint8_t kind, float x, float y, float z, float a, float b, float c,
+void EmitParticleFor(ParticleKind kind, float x, float y, float z, float a, float b, float c,
                      float speed, int32_t lifetimeSeconds, uint8_t priority) {
     EmitWithLifetime(kind, x, y, z, a, b, c, speed, (uint32_t)lifetimeSeconds * 1000u, priority);
 }
@@ -237,7 +237,7 @@ float RandomUpTo(float max) {
 }
 
 // The random parts of one heading are drawn third first: c, then b, then a.
-void SparkBurst(float x, float y, float z, uint8_t kind) {
+void SparkBurst(float x, float y, float z, ParticleKind kind) {
     for (int i = 0; i < 20; ++i) {
         float c = RandomUpTo(3.14f) - 1.57f;
         float b = RandomUpTo(3.14f);
@@ -286,7 +286,7 @@ void SpawnShipGem(int32_t fromRight, uint8_t colour) {
     // Faster by 0.01 per 1/60 s for every 2000 points of top score.
     const float speed =
         RandomUpTo(0.005f) + ((float)game.play.shipTopScore / 2000.0f + 1.0f) / 100.0f;
-    EmitParticleFor((uint8_t)(colour + 5), x, y, z, a, halfPi, 0, speed, 20, 1);
+    EmitParticleFor(LaunchedKind(colour), x, y, z, a, halfPi, 0, speed, 20, 1);
 }
 
 void UpdateAndDrawParticles(ParticleRule projectileHit, ParticleRule particleExpired) {
@@ -316,6 +316,5 @@ void UpdateAndDrawParticles(ParticleRule projectileHit, ParticleRule particleExp
 bool IsPowerUp(int32_t index) {
     const ParticlePool& pool = game.particles;
     if (!pool.particles || index < 0 || index >= pool.particleCapacity) return false;
-    const uint8_t kind = pool.particles[index].kind;
-    return kind >= GrapeShotPowerUp && kind <= BombShellPowerUp;
+    return IsDriftingPowerUp(pool.particles[index].kind);
 }

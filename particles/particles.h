@@ -25,16 +25,16 @@ void PostponeParticles(uint32_t ms);
 
 // A new particle in the first free entry, else over the least important live one that is
 // strictly less important than it (highest index wins), else dropped. EmitParticle lives 2 s.
-void EmitParticle(uint8_t kind, float x, float y, float z, float a, float b, float c, float speed,
-                  uint8_t priority);
-void EmitParticleFor(uint8_t kind, float x, float y, float z, float a, float b, float c,
+void EmitParticle(ParticleKind kind, float x, float y, float z, float a, float b, float c,
+                  float speed, uint8_t priority);
+void EmitParticleFor(ParticleKind kind, float x, float y, float z, float a, float b, float c,
                      float speed, int32_t lifetimeSeconds, uint8_t priority);
 
 // [0, max) in steps of max / 10000, from the game's one generator.
 float RandomUpTo(float max);
 
 // 20 debris (or spark) particles of kind flying apart from (x, y, z).
-void SparkBurst(float x, float y, float z, uint8_t kind);
+void SparkBurst(float x, float y, float z, ParticleKind kind);
 // Sparks at a cannon's mouth: 100 at the middle cannon (x = 0), 40 at the others.
 void MuzzleBurst(float x);
 // 50 grape-shot pellets spreading forward from the cannon.

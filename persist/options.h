@@ -1,6 +1,7 @@
 // The player's settings file, "demo_data\Options.dat": width, height, particle level, two flags
 // and the word EOF, one per line.
 #pragma once
+#include <cstdint>
 
 // Reads the file into the option fields. True when it opened and all three numbers are in range;
 // the values read stay in the fields either way.
@@ -12,6 +13,9 @@ bool SaveOptions();
 // The same two on any path (tests).
 bool LoadOptionsFrom(const char* path);
 bool SaveOptionsTo(const char* path);
+
+// The particle levels the options screen offers, top to bottom.
+constexpr int32_t OfferedParticleLevels[3] = {2000, 1000, 500};
 
 enum : int {
     MinScreenSize = 100,

@@ -9,7 +9,7 @@
 #include "platform/win32.h"
 #include "state/game_state.h"
 
-const char* ScoreFileFor(int32_t gameType) {
+const char* ScoreFileFor(GameType gameType) {
     switch (gameType) {
     case ClassicVuvo: return "data\\Scores\\CG.VXS";
     case FreeVuvo: return "data\\Scores\\FG.VXS";

@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "state/game_types.h"
+
 // "data\Scores\CG.VXS" etc. for a game type; null for a number that is no game type.
-const char* ScoreFileFor(int32_t gameType);
+const char* ScoreFileFor(GameType gameType);
 
 // Replaces the table in memory with the file's. A missing or unreadable file gives the empty
 // table (ten empty names with score 0); missing bytes of a short file count as zero.

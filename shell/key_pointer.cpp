@@ -13,7 +13,6 @@
 #include "shell/wnd_proc.h"
 #include "state/game_state.h"
 
-static const float zoomStep = 0.2f;
 // Held keys turn the cube as a right-drag of this many pixels a second would.
 static const float turnPixelsPerSecond = 150.0f;
 // Gems tried per step before the pointer stays where it is: a gem hidden behind nearer ones
@@ -80,7 +79,7 @@ static void RightClick() {
 // --- menus ---
 
 // The way back on each screen, for Escape and a gamepad's B; NoButton where there is none.
-static uint8_t BackButtonOf(uint8_t screen) {
+static uint8_t BackButtonOf(MenuScreen screen) {
     switch (screen) {
     case TitleMore: return 4;  // "...Back"
     case HighScores: return 5; // "Back"
@@ -264,12 +263,7 @@ static void SteadyTurn() {
     if ((keys.shiftHeld && keys.arrowHeld[NavDown]) || keys.turnHeld[NavDown]) dy += 1;
     if (dx == 0 && dy == 0) return;
     float pixels = turnPixelsPerSecond / (float)MotionFramesPerSecond();
-    // The same turn as a right-drag of that many pixels, about the view's fixed axes.
-    D3DXMATRIX turn;
-    D3DXMatrixRotationY(&turn, -dx * pixels * game.input.rotationPerPixel);
-    D3DXMatrixMultiply(&game.play.boardMatrix, &game.play.boardMatrix, &turn);
-    D3DXMatrixRotationX(&turn, -dy * pixels * game.input.rotationPerPixel);
-    D3DXMatrixMultiply(&game.play.boardMatrix, &game.play.boardMatrix, &turn);
+    TurnBoardByDrag(dx * pixels, dy * pixels);
 }
 
 // --- Zozo Zara ---
@@ -400,13 +394,13 @@ void KeyPointerKeyDown(WPARAM key) {
     // The main-row plus and minus zoom like the keypad's, and are text like them on the text
     // screens; the shoulder buttons zoom like the wheel, everywhere.
     case VK_OEM_PLUS:
-        if (!TextEntryScreen()) Zoom(-zoomStep);
+        if (!TextEntryScreen()) Zoom(-ZoomStep);
         break;
     case VK_OEM_MINUS:
-        if (!TextEntryScreen()) Zoom(zoomStep);
+        if (!TextEntryScreen()) Zoom(ZoomStep);
         break;
-    case VK_GAMEPAD_RIGHT_SHOULDER: Zoom(-zoomStep); break;
-    case VK_GAMEPAD_LEFT_SHOULDER: Zoom(zoomStep); break;
+    case VK_GAMEPAD_RIGHT_SHOULDER: Zoom(-ZoomStep); break;
+    case VK_GAMEPAD_LEFT_SHOULDER: Zoom(ZoomStep); break;
     case VK_GAMEPAD_RIGHT_THUMBSTICK_LEFT: keys.turnHeld[NavLeft] = 1; break;
     case VK_GAMEPAD_RIGHT_THUMBSTICK_RIGHT: keys.turnHeld[NavRight] = 1; break;
     case VK_GAMEPAD_RIGHT_THUMBSTICK_UP: keys.turnHeld[NavUp] = 1; break;

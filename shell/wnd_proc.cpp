@@ -3,13 +3,12 @@
 
 #include "frontend/menu.h"
 #include "state/game_state.h"
+#include "game/board.h"
 #include "game/mode_end.h"
 #include "game/selection.h"
 #include "game/ship_mode.h"
 #include "platform/resources.h"
 #include "shell/key_pointer.h"
-
-static const float zoomStep = 0.2f;
 
 char KeyToChar(WPARAM key) {
     unsigned code = key & 0xFF;
@@ -81,8 +80,8 @@ static void SpecifiedKeyDown(WPARAM key) {
             game.menu.hoverButton = NoButton; // nothing is hovered until the pause screen is drawn
         }
         break;
-    case VK_ADD: game.play.zoom -= zoomStep; break;
-    case VK_SUBTRACT: game.play.zoom += zoomStep; break;
+    case VK_ADD: game.play.zoom -= ZoomStep; break;
+    case VK_SUBTRACT: game.play.zoom += ZoomStep; break;
     default: break;
     }
 }
@@ -95,7 +94,7 @@ static void KeyDown(WPARAM key) {
 }
 
 static void LeftButtonDown() {
-    if (game.menu.menuScreen < 128) return OnMenuClick();
+    if (game.menu.menuScreen != None) return OnMenuClick();
     if (game.play.gameType == ShipVuvo) return FireCannon();
     ClickBoard();
 }
@@ -143,9 +142,9 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
         // One step per message, whatever the size of the turn; forward brings the board nearer.
         if (HIWORD(wParam) <= 0x7D00)
-            game.play.zoom -= zoomStep;
+            game.play.zoom -= ZoomStep;
         else
-            game.play.zoom += zoomStep;
+            game.play.zoom += ZoomStep;
         return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
@@ -177,10 +176,5 @@ void UpdateBoardRotation() {
     GetCursorPos(&cursor);
     int dx = cursor.x - game.input.lastCursor.x, dy = cursor.y - game.input.lastCursor.y;
     game.input.lastCursor = cursor;
-    // Multiplying on the right turns the cube about the view's fixed axes, not its own.
-    D3DXMATRIX turn;
-    D3DXMatrixRotationY(&turn, -(float)dx * game.input.rotationPerPixel);
-    D3DXMatrixMultiply(&game.play.boardMatrix, &game.play.boardMatrix, &turn);
-    D3DXMatrixRotationX(&turn, -(float)dy * game.input.rotationPerPixel);
-    D3DXMatrixMultiply(&game.play.boardMatrix, &game.play.boardMatrix, &turn);
+    TurnBoardByDrag((float)dx, (float)dy);
 }

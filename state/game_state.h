@@ -38,25 +38,25 @@ struct OptionsState {
 
 // One game: what StartGame sets up and the rules change while it runs.
 struct PlayState {
-    int32_t gameType = ClassicVuvo;            // the running (or last) game type
-    ScoreState scoreState = {0, 0, 10, 500};   // score, shown score, mode counter, bonus mark
-    float collapseSlide = 0;                   // 1 right after a collapse, falls to 0
-    D3DXMATRIX boardMatrix = IdentityMatrix(); // the cube's orientation
-    float zoom = 0;                            // how far the cube is pushed away along +z
-    uint8_t puzzleColour = GemBlue;            // the colour the Puzzle Vuvo goal names
-    uint8_t powerUp = 0;                       // Zozo Zara: armed power-up kind, 0 none
-    int8_t powerUpShots = 0;                   // Zozo Zara: shots of the armed power-up left
-    uint32_t nextShipSpawn = 0;                // Zozo Zara: clock time of the next drifting gem
-    int32_t shipTopScore = 0;                  // Zozo Zara: best score of this game so far
-    uint32_t timedDeadline = 0;                // Timed Vuvo: the clock runs out here
-    uint8_t outcome = OutcomeNone;             // how the game was decided, shown for a while
-    uint32_t outcomeShownUntil = 0;            // clock time the outcome leaves the screen
-    uint32_t pausedAt = 0;                     // clock time the pause screen opened
-    uint8_t clockPaused = 0;                   // 1 while the pause screen holds the clock
-    GemColour cellColour[CellCount] = {};      // the gem in each cell, GemEmpty for none
-    uint8_t cellSelected[CellCount] = {};      // 1 for the cells of the current selection
-    uint8_t cellDestroyed[CellCount] = {};     // colour + 1 of a gem whose burst is still to play
-    CellCoord cellSource[CellCount] = {};      // where the gem shown here came from last collapse
+    GameType gameType = ClassicVuvo;            // the running (or last) game type
+    ScoreState scoreState = StartingScoreState; // score, shown score, mode counter, bonus mark
+    float collapseSlide = 0;                    // 1 right after a collapse, falls to 0
+    D3DXMATRIX boardMatrix = IdentityMatrix();  // the cube's orientation
+    float zoom = 0;                             // how far the cube is pushed away along +z
+    GemColour puzzleColour = GemBlue;           // the colour the Puzzle Vuvo goal names
+    PowerUp powerUp = NoPowerUp;                // Zozo Zara: the armed power-up
+    int8_t powerUpShots = 0;                    // Zozo Zara: shots of the armed power-up left
+    uint32_t nextShipSpawn = 0;                 // Zozo Zara: clock time of the next drifting gem
+    int32_t shipTopScore = 0;                   // Zozo Zara: best score of this game so far
+    uint32_t timedDeadline = 0;                 // Timed Vuvo: the clock runs out here
+    GameOutcome outcome = OutcomeNone;          // how the game was decided, shown for a while
+    uint32_t outcomeShownUntil = 0;             // clock time the outcome leaves the screen
+    uint32_t pausedAt = 0;                      // clock time the pause screen opened
+    uint8_t clockPaused = 0;                    // 1 while the pause screen holds the clock
+    GemColour cellColour[CellCount] = {};       // the gem in each cell, GemEmpty for none
+    uint8_t cellSelected[CellCount] = {};       // 1 for the cells of the current selection
+    uint8_t cellDestroyed[CellCount] = {};      // colour + 1 of a gem whose burst is still to play
+    CellCoord cellSource[CellCount] = {};       // where the gem shown here came from last collapse
 };
 
 // The mouse and keyboard as the window procedure and the frames see them.
@@ -70,7 +70,7 @@ struct InputState {
 
 // The menus: the screen shown, its hover, its text fields and what it shows.
 struct MenuState {
-    uint8_t menuScreen = Title;     // the screen shown, None while a game runs
+    MenuScreen menuScreen = Title;  // the screen shown, None while a game runs
     uint8_t hoverButton = 255;      // button under the cursor in the last menu frame, 255 none
     ScoreTable scoreTable = {};     // the one table in memory, last loaded by a menu
     char scoreInitials[4] = {};     // typed initials, "_" as cursor while fewer than 3
@@ -110,6 +110,9 @@ struct GameState {
 };
 
 extern GameState game;
+
+// The loaded mesh of a gem colour, shared by the board and the drifting gems; null for none.
+MeshRecord* GemMesh(GemColour colour);
 
 // The engine's frame rate as everything that moves uses it: 0 (or no engine) counts as 1.
 inline int32_t MotionFramesPerSecond() {

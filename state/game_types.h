@@ -64,6 +64,9 @@ struct ScoreState {
     int32_t nextBonusScore; // Free Vuvo: score that earns the next extra turn
 };
 
+// Where every game's score starts: nothing scored, ten turns, the first extra turn at 500.
+constexpr ScoreState StartingScoreState = {0, 0, 10, 500};
+
 // The loaded high-score table: ten entries, best first. Its bytes are the file's bytes (see
 // persist/score_table.h), so the layout is fixed.
 struct ScoreTable {

@@ -38,11 +38,11 @@ struct KeyPointerState {
     uint8_t drawnSinceStep = 0;            // a frame was drawn since the last step
 
     // The pointer itself.
-    uint8_t active = 0;       // the keyboard or a gamepad owns the cursor
-    uint8_t litScreen = None; // the screen the lit target belongs to (None: the board)
-    uint8_t litButton = 255;  // button index the pointer rests on (menus)
-    int16_t litCell = -1;     // cell the pointer rests on (board), -1 none
-    float aimX = 0, aimY = 0; // where the pointer was last put, cursor pixels
+    uint8_t active = 0;          // the keyboard or a gamepad owns the cursor
+    MenuScreen litScreen = None; // the screen the lit target belongs to (None: the board)
+    uint8_t litButton = 255;     // button index the pointer rests on (menus)
+    int16_t litCell = -1;        // cell the pointer rests on (board), -1 none
+    float aimX = 0, aimY = 0;    // where the pointer was last put, cursor pixels
     uint8_t actions[MaxKeyActions] = {};
     uint8_t actionCount = 0;
     // Held keys that act every frame: turning the cube (arrows with Shift, the right stick).

@@ -5,6 +5,7 @@
 
 #include "d3dutil/d3dx_math.h"
 #include "render/drawable_records.h"
+#include "state/game_types.h"
 
 // What a particle is; selects its mesh, shading and motion. Debris kinds equal the gem colour,
 // drifting gems are the gem colour + 5.
@@ -27,6 +28,37 @@ enum ParticleKind : uint8_t {
     BombShellShot = 15,
 };
 
+// The armed power-up of Zozo Zara: the kind of the drifting power-up that was hit, or none.
+enum PowerUp : uint8_t {
+    NoPowerUp = 0,
+    GrapeShot = GrapeShotPowerUp,
+    BroadSide = BroadSidePowerUp,
+    BombShell = BombShellPowerUp,
+};
+
+// The debris of a gem colour, and the drifting gem of that colour.
+inline ParticleKind DebrisOf(GemColour colour) {
+    return (ParticleKind)((int)BlueDebris + (int)colour);
+}
+inline ParticleKind DriftingGemOf(GemColour colour) {
+    return (ParticleKind)((int)ShipBlue + (int)colour);
+}
+inline bool IsDriftingGem(ParticleKind kind) {
+    return kind >= ShipBlue && kind <= ShipGreen;
+}
+inline bool IsDriftingPowerUp(ParticleKind kind) {
+    return kind >= GrapeShotPowerUp && kind <= BombShellPowerUp;
+}
+// The colour of a drifting gem's shards.
+inline GemColour ColourOfDriftingGem(ParticleKind kind) {
+    return (GemColour)(kind - ShipBlue);
+}
+// SpawnShipGem's object numbers: 0..3 a gem of that colour, 5..7 a power-up; kind = object + 5.
+enum : uint8_t { FirstPowerUpObject = GrapeShotPowerUp - ShipBlue };
+inline ParticleKind LaunchedKind(uint8_t object) {
+    return (ParticleKind)(object + ShipBlue);
+}
+
 // One pool entry. A free (reset) entry is all zero except priority 10.
 struct Particle {
     D3DXVECTOR3 position; // in the board's frame
@@ -34,7 +66,7 @@ struct Particle {
     float heading[3];
     float orientation[3]; // yaw, pitch, roll it is drawn with: the heading at emission
     float speed;          // per 1/60 s: along the heading, or along z for straight kinds
-    uint8_t kind;         // ParticleKind
+    ParticleKind kind;    // what it is
     int32_t active;       // 1 live, 0 free
     uint32_t expiry;      // clock time the fade starts; 0 never fades
     uint8_t priority;     // lower is more important

@@ -95,7 +95,7 @@ TEST(KeyPointer, ArrowsAndTabLightTheButtonTheCursorWouldHover) {
     RunningGame g("keys_menu_table");
     ASSERT_TRUE(g.started);
     for (const MenuCase& c : cases) {
-        game.menu.menuScreen = c.screen;
+        game.menu.menuScreen = (MenuScreen)c.screen;
         RunLoopFrames(2); // the new screen is drawn and the pointer lets go of the old one
         Taps(c.keys);
         EXPECT_EQ(game.menu.hoverButton, c.lit) << c.name;
@@ -113,7 +113,7 @@ TEST(KeyPointer, EveryButtonTheKeysReachIsTheHoveredOne) {
     RunningGame g("keys_every_button");
     ASSERT_TRUE(g.started);
     for (uint8_t screen : screens) {
-        game.menu.menuScreen = screen;
+        game.menu.menuScreen = (MenuScreen)screen;
         RunLoopFrames(2);
         int buttons = game.keys.buttonCount;
         ASSERT_GT(buttons, 0) << (int)screen;
@@ -145,7 +145,7 @@ TEST(KeyPointer, EscapeOnAMenuIsTheWayBack) {
     ASSERT_TRUE(g.started);
     for (const auto& c : cases) {
         SCOPED_TRACE((int)c.screen);
-        game.menu.menuScreen = c.screen;
+        game.menu.menuScreen = (MenuScreen)c.screen;
         RunLoopFrames(2);
         Tap(VK_ESCAPE);
         RunLoopFrames(2);

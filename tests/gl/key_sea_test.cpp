@@ -105,7 +105,7 @@ TEST(KeySea, ShiftControlAndXFireTheArmedPowerUpOncePerPress) {
     RunLoopFrames(10);
     Key(WM_KEYUP, VK_LEFT);
     RunLoopFrames(1);
-    game.play.powerUp = 12; // Bombshell, four shots
+    game.play.powerUp = BombShell; // four shots
     game.play.powerUpShots = 4;
 
     int shells = 0;

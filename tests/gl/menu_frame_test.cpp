@@ -122,7 +122,7 @@ TEST_F(MenuFrame, TheButtonUnderTheCursorIsHoveredAndLit) {
     UseFixturePictures();
     Start();
     for (uint8_t screen : {Title, TitleMore}) {
-        game.menu.menuScreen = screen;
+        game.menu.menuScreen = (MenuScreen)screen;
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(testing::Message() << "screen " << (int)screen << " button " << i);
             // The cursor on the middle of the picture.
@@ -280,7 +280,7 @@ TEST_F(MenuFrame, EveryScreenDrawsItsOwnPictureWithNoTextCutOff) {
     std::vector<std::vector<uint32_t>> pictures;
     for (const auto& s : shots) {
         SCOPED_TRACE(s.file);
-        game.menu.menuScreen = s.screen;
+        game.menu.menuScreen = (MenuScreen)s.screen;
         game.menu.uploadStatus = s.uploadStatus;
         SetTestCursor(true, s.cursor.x, s.cursor.y);
         DrawMenu();

@@ -96,7 +96,7 @@ TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
         FakeClock clock;
         RunningGame g((std::string("mode_end_") + std::to_string(c.type)).c_str());
         ASSERT_TRUE(g.started);
-        StartGame(c.type);
+        StartGame((GameType)c.type);
         for (int i = 0; i < CellCount; ++i)
             game.play.cellColour[i] = GemRed;
         game.play.cellColour[CellIndex(0, 0, 0)] = GemBlue;
@@ -138,7 +138,7 @@ TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
         OnMenuClick();
         EXPECT_EQ(game.menu.menuScreen, UploadScore);
         memset(&game.menu.scoreTable, 0, sizeof game.menu.scoreTable);
-        LoadScoreTable(ScoreFileFor(c.type));
+        LoadScoreTable(ScoreFileFor((GameType)c.type));
         EXPECT_STREQ(game.menu.scoreTable.initials[0], "_");
         EXPECT_EQ(game.menu.scoreTable.scores[0], c.score);
         EXPECT_EQ(ReadFile(c.table).size(), 80u);

@@ -57,7 +57,7 @@ struct WorldFrame : ::testing::Test {
     }
 
     std::vector<uint32_t> Frame(uint8_t screen) {
-        game.menu.menuScreen = screen;
+        game.menu.menuScreen = (MenuScreen)screen;
         DrawMenu();
         std::vector<uint32_t> pixels((size_t)screenW * screenH);
         gl->Device()->ReadBackBuffer(0, 0, screenW, screenH, pixels.data());

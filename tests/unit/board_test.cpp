@@ -123,17 +123,17 @@ TEST_F(BoardTest, StartGameSetsUpEachType) {
         game = GameState();
         game.menu.menuScreen = IntroClassic;
         game.play.scoreState = ScoreState{700, 650, 3, 1500};
-        game.play.powerUp = 12;
+        game.play.powerUp = BombShell;
         game.play.powerUpShots = 4;
         game.play.shipTopScore = 90;
-        game.play.puzzleColour = 200;
+        game.play.puzzleColour = (GemColour)200;
         D3DXMatrixRotationY(&game.play.boardMatrix, 1.0f);
         Fill(GemEmpty);
         game.play.cellDestroyed[7] = 2;
         game.play.cellSelected[7] = 1;
         SetFakeClock(true, 40000);
 
-        StartGame(c.type);
+        StartGame((GameType)c.type);
 
         EXPECT_EQ(game.play.gameType, c.type);
         EXPECT_EQ(game.menu.menuScreen, None);
@@ -340,7 +340,7 @@ TEST_F(BoardTest, FreeVuvoDestructionCostsOneTurnAndCanEarnOne) {
 TEST_F(BoardTest, OtherModesSpendNoTurns) {
     const int32_t types[] = {ClassicVuvo, PuzzleVuvo};
     for (int32_t type : types) {
-        game.play.gameType = type;
+        game.play.gameType = (GameType)type;
         game.play.scoreState = ScoreState{490, 0, 7, 500};
         Fill(GemRed);
         Put({0, 0, 0}, GemBlue);

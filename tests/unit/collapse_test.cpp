@@ -188,7 +188,7 @@ TEST_F(CollapseTest, EachGameTypeEndsByItsOwnRule) {
         SCOPED_TRACE(::testing::Message()
                      << c.type << " " << c.emptyBoard << " " << (int)c.modeCounter);
         SetFakeClock(true, t);
-        game.play.gameType = c.type;
+        game.play.gameType = (GameType)c.type;
         game.play.outcome = OutcomeNone;
         game.play.scoreState.modeCounter = c.modeCounter;
         game.play.timedDeadline = t + timedMoveMs;

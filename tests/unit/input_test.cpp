@@ -159,7 +159,7 @@ TEST_F(InputTest, EscapePausesAGameAndNothingElse) {
                                                  {HighScores, HighScores},
                                                  {Options, Options}};
     for (auto [before, after] : cases) {
-        game.menu.menuScreen = before;
+        game.menu.menuScreen = (MenuScreen)before;
         Key(VK_ESCAPE);
         EXPECT_EQ(game.menu.menuScreen, after) << (int)before;
     }
@@ -185,7 +185,7 @@ TEST_F(InputTest, ZoomKeysAndWheelStepByAFifth) {
     const uint8_t screens[] = {None, Title};
     for (uint8_t screen : screens)
         for (const Case& c : cases) {
-            game.menu.menuScreen = screen;
+            game.menu.menuScreen = (MenuScreen)screen;
             game.play.zoom = 5.0f;
             EXPECT_EQ(Send(c.message, c.wParam), 0);
             EXPECT_NEAR(game.play.zoom, 5.0f + c.zoom, 1e-6) << std::hex << c.wParam;
@@ -195,7 +195,7 @@ TEST_F(InputTest, ZoomKeysAndWheelStepByAFifth) {
 TEST_F(InputTest, ShiftIsTrackedOnEveryScreen) {
     const uint8_t screens[] = {None, EnterInitials, UploadScore};
     for (uint8_t screen : screens) {
-        game.menu.menuScreen = screen;
+        game.menu.menuScreen = (MenuScreen)screen;
         Key(VK_SHIFT);
         EXPECT_EQ(game.input.shiftDown, 1);
         Send(WM_KEYUP, 'A');
@@ -222,8 +222,8 @@ TEST_F(InputTest, LeftClickReachesTheBoardOnlyInABoardGame) {
     for (const Case& c : cases) {
         for (int i = 0; i < CellCount; ++i)
             game.play.cellSelected[i] = 0;
-        game.menu.menuScreen = c.screen;
-        game.play.gameType = c.type;
+        game.menu.menuScreen = (MenuScreen)c.screen;
+        game.play.gameType = (GameType)c.type;
         EXPECT_EQ(Send(WM_LBUTTONDOWN), 0);
         EXPECT_EQ(IsCellSelected(2, 2, 2), c.selects) << (int)c.screen << " " << c.type;
     }

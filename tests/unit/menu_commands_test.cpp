@@ -167,7 +167,7 @@ TEST_F(MenuCommands, EveryButton) {
         SCOPED_TRACE(testing::Message() << "screen " << (int)c.screen << " button " << (int)c.button
                                         << " status " << (int)c.uploadBefore);
         SetUp();
-        game.menu.menuScreen = c.screen;
+        game.menu.menuScreen = (MenuScreen)c.screen;
         game.menu.hoverButton = c.button;
         game.options.particleLevel = 777;
         game.options.renderBackground = 7;
@@ -207,7 +207,7 @@ TEST_F(MenuCommands, EveryButton) {
         if (next != c.screen) {
             // A second click before the new screen is drawn has no button to act on.
             EXPECT_EQ(game.menu.hoverButton, NoButton);
-            game.menu.menuScreen = next;
+            game.menu.menuScreen = (MenuScreen)next;
             OnMenuClick();
             EXPECT_EQ(game.menu.menuScreen, next);
             EXPECT_EQ(ScreenSounds(), 1);
@@ -223,7 +223,7 @@ TEST_F(MenuCommands, NoButtonDoesNothingAnywhere) {
     for (uint8_t screen : screens) {
         SCOPED_TRACE((int)screen);
         SetUp();
-        game.menu.menuScreen = screen;
+        game.menu.menuScreen = (MenuScreen)screen;
         game.menu.hoverButton = NoButton;
         GameState before = game;
         OnMenuClick();

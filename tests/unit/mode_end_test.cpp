@@ -100,7 +100,7 @@ TEST_F(ModeEndTest, AnEmptiedBoardShowsBoardCleared) {
     const int32_t types[] = {ClassicVuvo, FreeVuvo, TimedVuvo};
     for (int32_t type : types) {
         SCOPED_TRACE(type);
-        StartGame(type);
+        StartGame((GameType)type);
         game.play.scoreState.modeCounter = 1;
         Fill(GemEmpty);
         Put(2, 2, 2, GemGreen);
@@ -323,7 +323,7 @@ TEST_F(ModeEndTest, EachOutcomeIsShownForTwoSecondsAfterTheCountThenTheGameIsOve
     for (int32_t gain : {0, 614}) { // no points to count, and points still counting up
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.line << " " << gain);
-            StartGame(c.type);
+            StartGame((GameType)c.type);
             game.play.scoreState.score += gain;
             c.decide();
             DecideOutcome();
@@ -356,7 +356,7 @@ TEST_F(ModeEndTest, EachOutcomeIsShownForTwoSecondsAfterTheCountThenTheGameIsOve
             EXPECT_TRUE(IsGameOver());
             AdvanceFakeClock(1);
             EXPECT_TRUE(IsGameOver());
-            StartGame(c.type);
+            StartGame((GameType)c.type);
             EXPECT_FALSE(IsOutcomeDecided());
             EXPECT_FALSE(IsGameOver());
         }
@@ -379,9 +379,9 @@ TEST_F(ModeEndTest, ModeLinesBeforeTheEnd) {
         {PuzzleVuvo, 10, GemGreen, "To win, keep 4 Green gems!"},
     };
     for (const Case& c : cases) {
-        game.play.gameType = c.type;
+        game.play.gameType = (GameType)c.type;
         game.play.scoreState.modeCounter = c.counter;
-        game.play.puzzleColour = c.colour;
+        game.play.puzzleColour = (GemColour)c.colour;
         EXPECT_EQ(ModeLineText(), c.line);
     }
 }

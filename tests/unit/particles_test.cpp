@@ -218,7 +218,7 @@ TEST_F(PoolFixture, MotionPerFrameScalesWithTheFrameRate) {
         SCOPED_TRACE(c.what);
         Build(4);
         engine.framesPerSecond = c.fps;
-        EmitParticle(c.kind, 1, 2, 3, c.a, c.b, c.c, c.speed, 1);
+        EmitParticle((ParticleKind)c.kind, 1, 2, 3, c.a, c.b, c.c, c.speed, 1);
         UpdateAndDrawParticles(nullptr, nullptr);
         EXPECT_NEAR(At(0).position.x - 1, c.moved.x, 1e-6f);
         EXPECT_NEAR(At(0).position.y - 2, c.moved.y, 1e-6f);
@@ -232,7 +232,7 @@ TEST_F(PoolFixture, MotionPerFrameScalesWithTheFrameRate) {
 TEST_F(PoolFixture, HitRuleRunsForProjectilesAfterTheyMove) {
     Build(16);
     for (int kind = 0; kind < 16; ++kind)
-        EmitParticleFor((uint8_t)kind, 0, 0, 0, 0, 0, 0, 0.1f, 5, 1);
+        EmitParticleFor((ParticleKind)kind, 0, 0, 0, 0, 0, 0, 0.1f, 5, 1);
     static std::vector<float> zAtHit;
     zAtHit.clear();
     calls.clear();
@@ -316,7 +316,7 @@ TEST_F(PoolFixture, CapacityOutsideTheRangeIsClampedAndTraced) {
 TEST_F(PoolFixture, PowerUpsAreTheThreeDriftingPowerUpKinds) {
     Build(16);
     for (int kind = 0; kind < 16; ++kind)
-        EmitParticle((uint8_t)kind, 0, 0, 0, 0, 0, 0, 0, 1);
+        EmitParticle((ParticleKind)kind, 0, 0, 0, 0, 0, 0, 0, 1);
     for (int kind = 0; kind < 16; ++kind)
         EXPECT_EQ(IsPowerUp(kind), kind >= 10 && kind <= 12) << "kind " << kind;
 }

@@ -332,7 +332,7 @@ TEST_F(ScoreService, ReachableScoresCoverEveryGame) {
     };
     for (auto& b : bests) {
         SCOPED_TRACE(b.type);
-        StartGame(b.type);
+        StartGame((GameType)b.type);
         ScoreDestruction(b.lastGroup);
         if (b.solvedPuzzle) game.play.scoreState.score += puzzleBonus;
         int32_t best = game.play.scoreState.score;

@@ -20,8 +20,8 @@ TEST_F(ScoreTest, DestroyingNGemsScoresHalfNSquaredPlusOne) {
     for (int32_t type : types)
         for (const auto& p : points) {
             SCOPED_TRACE(::testing::Message() << "type " << type << " n " << p[0]);
-            ResetScore(type);
-            game.play.gameType = type;
+            ResetScore((GameType)type);
+            game.play.gameType = (GameType)type;
             game.play.scoreState.nextBonusScore = 100000; // keep the bonus out of it
             ScoreDestruction(p[0]);
             EXPECT_EQ(game.play.scoreState.score, p[1]);
@@ -31,7 +31,7 @@ TEST_F(ScoreTest, DestroyingNGemsScoresHalfNSquaredPlusOne) {
 TEST_F(ScoreTest, OnlyFreeVuvoEarnsBonusTurns) {
     const int32_t types[] = {ClassicVuvo, TimedVuvo, PuzzleVuvo, ShipVuvo};
     for (int32_t type : types) {
-        game.play.gameType = type;
+        game.play.gameType = (GameType)type;
         game.play.scoreState = ScoreState{499, 0, 4, 500};
         ScoreDestruction(1);
         EXPECT_EQ(game.play.scoreState.modeCounter, 4) << type;
@@ -54,7 +54,7 @@ TEST_F(ScoreTest, ResetGivesTimedVuvoItsGemCount) {
         {ClassicVuvo, 10}, {FreeVuvo, 10}, {TimedVuvo, 125}, {ShipVuvo, 10}, {PuzzleVuvo, 10}};
     for (auto [type, counter] : cases) {
         game.play.scoreState = ScoreState{5, 6, 7, 8};
-        ResetScore(type);
+        ResetScore((GameType)type);
         EXPECT_EQ(game.play.scoreState.score, 0);
         EXPECT_EQ(game.play.scoreState.shownScore, 0);
         EXPECT_EQ(game.play.scoreState.modeCounter, counter) << type;
@@ -123,7 +123,7 @@ TEST(PowerUpNameTest, NamesTheThreePowerUps) {
                                                  {11, "Broadside"}, {12, "Bombshell"},
                                                  {13, "None"},      {-1, "None"}};
     for (const auto& [kind, name] : names)
-        EXPECT_EQ(PowerUpName(kind), name) << kind;
+        EXPECT_EQ(PowerUpName((PowerUp)kind), name) << kind;
 }
 
 } // namespace

@@ -47,7 +47,7 @@ struct ShipFixture : ::testing::Test {
         game.options.screenHeight = 600;
         game.play.gameType = ShipVuvo;
         game.play.scoreState = ScoreState{0, 0, 10, 500};
-        game.play.powerUp = 0;
+        game.play.powerUp = NoPowerUp;
         game.play.powerUpShots = 0;
         game.play.nextShipSpawn = 0;
         game.menu.menuScreen = None;
@@ -82,7 +82,7 @@ struct ShipFixture : ::testing::Test {
         int i = 0;
         while (At(i).active)
             ++i;
-        EmitParticleFor(kind, x, y, z, 1.5707964f, 1.5707964f, 0, 0, lifetime, 1);
+        EmitParticleFor((ParticleKind)kind, x, y, z, 1.5707964f, 1.5707964f, 0, 0, lifetime, 1);
         return i;
     }
     int Live(uint8_t kind) {
@@ -342,7 +342,7 @@ TEST_F(ShipFixture, RightButtonFiresTheArmedPowerUp) {
         SCOPED_TRACE(c.what);
         ResetAllParticles();
         sounds.clear();
-        game.play.powerUp = c.armed;
+        game.play.powerUp = (PowerUp)c.armed;
         game.play.powerUpShots = c.shots;
         SetTestCursor(true, 600, 300);
         FirePowerUp();
@@ -357,7 +357,7 @@ TEST_F(ShipFixture, RightButtonFiresTheArmedPowerUp) {
     }
     // The broadside's three balls stand side by side, all aimed at the cursor.
     ResetAllParticles();
-    game.play.powerUp = BroadSidePowerUp;
+    game.play.powerUp = BroadSide;
     game.play.powerUpShots = 4;
     FirePowerUp();
     EXPECT_FLOAT_EQ(At(0).position.x, -4.199f);
@@ -402,7 +402,7 @@ TEST_F(ShipFixture, OnlyAWastedCannonBallCosts) {
         game.play.scoreState.score = c.before;
         if (c.gemInPath) Place(ShipGreen, 0, kMouthY, kMouthZ + 0.3f);
         if (c.armed) {
-            game.play.powerUp = c.armed;
+            game.play.powerUp = (PowerUp)c.armed;
             game.play.powerUpShots = 4;
             FirePowerUp();
         } else {
@@ -445,7 +445,7 @@ TEST_F(ShipFixture, HitsScoreGemsAndArmPowerUps) {
         SCOPED_TRACE(c.what);
         ResetAllParticles();
         game.play.scoreState.score = 0;
-        game.play.powerUp = c.armedBefore;
+        game.play.powerUp = (PowerUp)c.armedBefore;
         game.play.powerUpShots = c.shotsBefore;
         Place(c.target, 0.3f, kMouthY, kMouthZ + 0.2f);
         FireCannon();
@@ -486,7 +486,7 @@ TEST_F(ShipFixture, BombShellBurstsAndItsFragmentsScore) {
     Place(ShipBlue, 0, kMouthY, kMouthZ + 0.2f);
     Place(ShipRed, -0.65f, kMouthY, kMouthZ + 0.1f);
     Place(ShipYellow, 0.65f, kMouthY, kMouthZ + 0.1f);
-    game.play.powerUp = BombShellPowerUp;
+    game.play.powerUp = BombShell;
     game.play.powerUpShots = 4;
     FirePowerUp();
     sounds.clear();
@@ -565,7 +565,7 @@ TEST_F(ShipFixture, EscapedGemsAreMissesAndTheTenthEndsTheGame) {
         EXPECT_EQ(IsGameOver(), c.over);
         if (!c.over) continue;
         // While the end is shown the cannon is still, and nothing more is launched.
-        game.play.powerUp = GrapeShotPowerUp;
+        game.play.powerUp = GrapeShot;
         game.play.powerUpShots = 2;
         game.play.nextShipSpawn = 0;
         ResetAllParticles();
@@ -600,9 +600,9 @@ TEST_F(ShipFixture, ClicksOnAMenuNeverFire) {
         SCOPED_TRACE((int)screen);
         ResetAllParticles();
         sounds.clear();
-        game.menu.menuScreen = screen;
+        game.menu.menuScreen = (MenuScreen)screen;
         game.menu.hoverButton = 255;
-        game.play.powerUp = GrapeShotPowerUp;
+        game.play.powerUp = GrapeShot;
         game.play.powerUpShots = 3;
         WndProc(nullptr, WM_LBUTTONDOWN, 0, 0);
         WndProc(nullptr, WM_RBUTTONDOWN, 0, 0);
@@ -626,7 +626,7 @@ TEST_F(ShipFixture, SmallPoolKeepsItsGemsThroughAVolley) {
     Build(60);
     for (int i = 0; i < 10; ++i)
         Place(ShipBlue, -5.5f, 0, 5);
-    game.play.powerUp = GrapeShotPowerUp;
+    game.play.powerUp = GrapeShot;
     game.play.powerUpShots = 4;
     FirePowerUp();
     EXPECT_EQ(Live(ShipBlue), 10);

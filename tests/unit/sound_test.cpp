@@ -167,7 +167,7 @@ TEST(SoundCatalogueFile, MissingCatalogueShowsItsBoxAndLeavesSoundOff) {
     EXPECT_EQ(sound.device, nullptr);
     EXPECT_EQ(sound.initialised, 0);
     sound.PlaySound(0, 1, 0, 0, 0, 0); // ignored, no slots
-    sound.StopSound(0, 1);
+    sound.StopSound(CannonSound, EffectTag);
 }
 
 TEST(SoundCatalogueFile, FailedEntryLeavesTheNextSoundInItsSlot) {
@@ -253,12 +253,12 @@ TEST(SoundSlots, GameRequestsReachTheLiveSoundSystem) {
     seen.clear();
     SetSoundRecorder([](const SoundRequest& r) { seen.push_back(r); });
     game.process.sound = &s.sound;
-    PlaySound(0, 1, 1, 0.25f, 0, 0);
+    PlaySound(CannonSound, EffectTag, 1, 0.25f, 0, 0);
     EXPECT_EQ(SourceInt(s.Source(0, 0), AL_SOURCE_STATE), AL_PLAYING);
-    StopSound(0, 1);
+    StopSound(CannonSound, EffectTag);
     EXPECT_EQ(SourceInt(s.Source(0, 0), AL_SOURCE_STATE), AL_STOPPED);
     game.process.sound = nullptr;
-    PlaySound(0, 1, 1, 0, 0, 0); // no sound system: only the recorder hears it
+    PlaySound(CannonSound, EffectTag, 1, 0, 0, 0); // no sound system: only the recorder hears it
     EXPECT_EQ(SourceInt(s.Source(0, 1), AL_SOURCE_STATE), AL_INITIAL);
     SetSoundRecorder(nullptr);
     ASSERT_EQ(seen.size(), 3u);
