@@ -47,8 +47,9 @@ done
 depends_cover_libraries "$deb" "$program"
 lintian_clean "$deb" "$OUT/lintian.txt"
 
-# The sample nginx site is one nginx takes, where nginx is installed.
-if command -v nginx >/dev/null; then
+# The sample nginx site is one nginx takes, where nginx is installed. Its test binds the site's
+# port 80: as root, in a network namespace of its own, so nothing here may hold that port.
+if command -v nginx >/dev/null && [ "$(id -u)" -eq 0 ]; then
     mkdir -p "$OUT/nginx"
     cat >"$OUT/nginx/nginx.conf" <<EOT
 pid $OUT/nginx/nginx.pid;
@@ -61,10 +62,10 @@ http {
     include $ROOT/usr/share/doc/vexlo-scores/examples/nginx-site.conf;
 }
 EOT
-    nginx -t -q -c "$OUT/nginx/nginx.conf" -p "$OUT/nginx/" >"$OUT/nginx/test.txt" 2>&1 ||
+    unshare -n nginx -t -q -c "$OUT/nginx/nginx.conf" -p "$OUT/nginx/" >"$OUT/nginx/test.txt" 2>&1 ||
         fail "nginx refuses the sample site: $(cat "$OUT/nginx/test.txt")"
 else
-    echo "no nginx here: the sample site is not checked"
+    echo "no nginx here, or not root: the sample site is not checked"
 fi
 
 # The unit: systemd's own checks, then its security review without a running systemd.
