@@ -398,12 +398,35 @@ std::string FitLines(const FontGlyph* glyphs, const char* text, size_t length, i
     return fitted;
 }
 
+float FitScale(const FontGlyph* glyphs, const char* text, size_t length, int64_t left,
+               int64_t right) {
+    const int64_t room = right - left;
+    if (room <= 0) return 1.0f;
+    float scale = 1.0f;
+    int64_t width = 0;
+    for (size_t i = 0; i <= length; ++i) {
+        if (i == length || text[i] == '\n') {
+            // A little too wide: at most 5 % over the room.
+            if (width > room && width * 100 <= room * 105)
+                scale = std::min(scale, (float)room / (float)width);
+            width = 0;
+            continue;
+        }
+        width += glyphs[(unsigned char)text[i]].advance;
+    }
+    return scale;
+}
+
 int ID3DXFont::DrawTextA(void*, const char* text, int count, RECT* rect, DWORD, D3DCOLOR colour) {
     if (!text || !rect || !device || !atlas) return 0;
     size_t length = count < 0 ? strlen(text) : strnlen(text, (size_t)count);
     if (!length) return 0;
-    const std::string fitted =
-        FitLines(glyphs, text, length, rect->left, (int64_t)device->backBufferWidth);
+    const int64_t right = (int64_t)device->backBufferWidth;
+    // Shrunk to two pixels short of the edge: a last glyph's ink may reach past its advance.
+    const float scale = FitScale(glyphs, text, length, rect->left, right - 2);
+    // Wrapped at the room the smaller glyphs have: what still does not fit goes on a new line.
+    const int64_t scaledRight = rect->left + std::llround((double)(right - rect->left) / scale);
+    const std::string fitted = FitLines(glyphs, text, length, rect->left, scaledRight);
     text = fitted.c_str();
 
     SavedState saved;
@@ -414,20 +437,23 @@ int ID3DXFont::DrawTextA(void*, const char* text, int count, RECT* rect, DWORD, 
     // Kept between calls: text is drawn every frame, from the one thread.
     static std::vector<TextVertex> vertices;
     vertices.clear();
-    int64_t penX = rect->left, lineTop = rect->top;
+    // Pen and line positions in the font's own pixels from the rectangle's corner, drawn scaled.
+    int64_t penX = 0, lineTop = 0;
     int lines = 1;
+    const float left = (float)rect->left, top = (float)rect->top;
     for (size_t i = 0; i < length; ++i) {
         unsigned char c = (unsigned char)text[i];
         if (c == '\n') {
-            penX = rect->left;
+            penX = 0;
             lineTop += metrics.lineHeight;
             ++lines;
             continue;
         }
         const FontGlyph& g = glyphs[c];
         if (g.width && g.height) {
-            float x0 = (float)(penX + g.left), y0 = (float)(lineTop + metrics.ascent - g.top);
-            float x1 = x0 + g.width, y1 = y0 + g.height;
+            float x0 = left + scale * (float)(penX + g.left);
+            float y0 = top + scale * (float)(lineTop + metrics.ascent - g.top);
+            float x1 = x0 + scale * (float)g.width, y1 = y0 + scale * (float)g.height;
             float u0 = g.atlasX * texelU, v0 = g.atlasY * texelV;
             float u1 = (g.atlasX + g.width) * texelU, v1 = (g.atlasY + g.height) * texelV;
             vertices.push_back({x0, y0, 0, colour, u0, v0});
@@ -444,5 +470,5 @@ int ID3DXFont::DrawTextA(void*, const char* text, int count, RECT* rect, DWORD, 
     DrawQuads(device, vertices);
 
     RestoreState(device, saved);
-    return lines * metrics.lineHeight;
+    return (int)((float)(lines * metrics.lineHeight) * scale + 0.5f);
 }

@@ -238,24 +238,24 @@ TEST_F(FontTest, InkHasTheGivenColourScaledByCoverage) {
     }
 }
 
-// A line wider than the back buffer continues on the next line from its last space that fits:
-// the Dadover Ovod introduction's first line (808 pixels in the bold face) in an 800-pixel window
-// sends "TWICE." to a line of its own, and the text's own next line follows below it.
-TEST_F(FontTest, ALineWiderThanTheWindowContinuesOnTheNextLine) {
+// A line a little wider than the back buffer (the Dadover Ovod introduction's first line, 808
+// pixels in the bold face, in an 800-pixel window) is drawn a little smaller and stays whole, and
+// the text's own next line follows right below it. Started at the middle, where it is twice too
+// wide, it continues on the next line from its last space that fits.
+TEST_F(FontTest, ALineWiderThanTheWindowShrinksALittleOrContinuesOnTheNextLine) {
     const char* text = "In Dadover Ovod, your goal is to destroy all of the gems given to you my "
                        "clicking them TWICE.\nYou can earn more points";
     Image img = Draw(largeFont, 0xFFFFFFFF, 0, 0, text);
-    Box first = img.Ink(0, 0, screenW - 1, 19), second = img.Ink(0, 20, screenW - 1, 39),
-        third = img.Ink(0, 40, screenW - 1, 59);
+    Box first = img.Ink(0, 0, screenW - 1, 19), second = img.Ink(0, 21, screenW - 1, 42);
     ASSERT_FALSE(first.Empty());
     ASSERT_FALSE(second.Empty());
-    ASSERT_FALSE(third.Empty());
-    EXPECT_LT(first.right, screenW - 40); // "TWICE." has left it
+    EXPECT_GT(first.right, screenW - 20); // "TWICE." is still on it
+    EXPECT_LT(first.right, screenW);
     EXPECT_LE(second.left, 2);
-    EXPECT_LT(second.right, 100); // "TWICE." alone
-    EXPECT_GT(third.right, 150);  // "You can earn more points"
-    EXPECT_TRUE(img.Ink(0, 60, screenW - 1, screenH - 1).Empty());
-    // Started further right, the same first line breaks earlier still.
+    EXPECT_GT(second.right, 150); // "You can earn more points"
+    EXPECT_LT(second.right, 300);
+    EXPECT_TRUE(img.Ink(0, 50, screenW - 1, screenH - 1).Empty());
+    // Started further right, the same first line breaks at its last space that fits.
     Image shifted = Draw(largeFont, 0xFFFFFFFF, 0.5f, 0, text);
     EXPECT_LT(shifted.Ink(0, 0, screenW - 1, 19).right, screenW);
     EXPECT_FALSE(shifted.Ink(0, 60, screenW - 1, screenH - 1).Empty());

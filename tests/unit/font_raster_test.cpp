@@ -115,6 +115,32 @@ TEST(FitLines, BreaksAtTheLastSpaceThatFits) {
     }
 }
 
+// A block whose lines overflow the room by at most 5 % is drawn small enough for the widest of
+// them; lines further over are left to the wrapping, and a block that fits keeps its size.
+TEST(FitScale, ShrinksOnlyWhatIsALittleTooWide) {
+    FontGlyph glyphs[256] = {};
+    for (int c = 0x20; c < 0x7F; ++c)
+        glyphs[c].advance = 10;
+    struct Case {
+        const char* name;
+        const char* text;
+        int64_t left, right;
+        float scale;
+    } cases[] = {
+        {"fits", "aaaaaaaaaa", 0, 100, 1.0f},
+        {"one_line_a_little_over", "aaaa\naaaaaaaaaa", 0, 98, 0.98f},
+        {"the_widest_sets_it", "aaaaaaaaaaa\naaaaaaaaaaaa", 0, 115, 115.0f / 120.0f},
+        {"widest_small_overflow", "aaaaaaaaaa\naaaaaaaaaaaaaaaaaaaa", 0, 96, 0.96f},
+        {"exactly_five_percent", "aaaaaaaaaaaaaaaaaaaaa", 0, 200, 200.0f / 210.0f},
+        {"more_than_five_percent_wraps", "aaaaaaaaaaaaaaaaaaaaaa", 0, 200, 1.0f},
+        {"room_from_left", "aaaaaaaaaa", 30, 127, 0.97f},
+        {"no_room", "a", 100, 100, 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(FitScale(glyphs, c.text, strlen(c.text), c.left, c.right), c.scale)
+            << c.name;
+}
+
 TEST(FontRaster, BlanksAndControlBytes) {
     FontRaster r;
     ASSERT_TRUE(RasteriseFont("Arial", 15, 600, &r));
