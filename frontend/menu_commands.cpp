@@ -105,6 +105,7 @@ static void HighScoresClick(uint8_t button) {
 }
 
 static void OptionsClick(uint8_t button) {
+    const bool backgroundBefore = game.options.renderBackground != 0;
     switch (button) {
     case 0:
         if (SaveOptions()) {
@@ -128,6 +129,9 @@ static void OptionsClick(uint8_t button) {
     case 6: game.options.renderBackground = 0; break;
     default: break;
     }
+    // "On" shows a world at once, as "Off" takes it away at once: while backgrounds were off no
+    // world was loaded, so one is chosen now rather than at the next game.
+    if (!backgroundBefore && game.options.renderBackground) ChooseRandomWorld();
 }
 
 static void PauseClick(uint8_t button) {

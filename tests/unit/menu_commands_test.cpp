@@ -24,6 +24,7 @@
 #include "persist/score_table.h"
 #include "shell/wnd_proc.h"
 #include "tests/test_support.h"
+#include "world/world.h"
 
 namespace {
 
@@ -478,5 +479,22 @@ TEST_F(MenuCommands, OnlyAPlainRememberedNameIsTaken) {
         LoadUserName();
         EXPECT_STREQ(game.menu.userName, c.name) << c.file;
         EXPECT_EQ(game.menu.userNameLength, (int8_t)strlen(c.name));
+    }
+}
+
+// With backgrounds off no world is loaded; "On", or "Cancel" back to a file that has them on,
+// bring one at once, not at the next game.
+TEST_F(MenuCommands, BackgroundOnShowsAWorldAtOnce) {
+    WriteFile("demo_data/Options.dat", "800\n600\n2000\n1\n1\nEOF\n"); // "Cancel" reads it
+    for (uint8_t button : {5, 1}) {
+        SCOPED_TRACE((int)button);
+        game.options.renderBackground = 0;
+        ChooseRandomWorld();
+        ASSERT_EQ(game.world.mapId, NoWorldMapId);
+        game.menu.menuScreen = Options;
+        game.menu.hoverButton = button;
+        OnMenuClick();
+        EXPECT_EQ(game.options.renderBackground, 1);
+        EXPECT_EQ(game.world.mapId, 3); // the catalogue's one world
     }
 }
