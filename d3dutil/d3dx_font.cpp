@@ -437,10 +437,12 @@ int ID3DXFont::DrawTextA(void*, const char* text, int count, RECT* rect, DWORD, 
     // Kept between calls: text is drawn every frame, from the one thread.
     static std::vector<TextVertex> vertices;
     vertices.clear();
-    // Pen and line positions in the font's own pixels from the rectangle's corner, drawn scaled.
-    int64_t penX = 0, lineTop = 0;
+    // Pen positions in the font's own pixels from the rectangle's left edge. A block drawn
+    // smaller is drawn condensed: each glyph keeps its rasterised pixels, one to one and sharp,
+    // and only the pen steps shrink, so the line takes the room it needs.
+    int64_t penX = 0, lineTop = rect->top;
     int lines = 1;
-    const float left = (float)rect->left, top = (float)rect->top;
+    const float left = (float)rect->left;
     for (size_t i = 0; i < length; ++i) {
         unsigned char c = (unsigned char)text[i];
         if (c == '\n') {
@@ -451,9 +453,9 @@ int ID3DXFont::DrawTextA(void*, const char* text, int count, RECT* rect, DWORD, 
         }
         const FontGlyph& g = glyphs[c];
         if (g.width && g.height) {
-            float x0 = left + scale * (float)(penX + g.left);
-            float y0 = top + scale * (float)(lineTop + metrics.ascent - g.top);
-            float x1 = x0 + scale * (float)g.width, y1 = y0 + scale * (float)g.height;
+            float x0 = std::round(left + scale * (float)penX) + (float)g.left;
+            float y0 = (float)(lineTop + metrics.ascent - g.top);
+            float x1 = x0 + (float)g.width, y1 = y0 + (float)g.height;
             float u0 = g.atlasX * texelU, v0 = g.atlasY * texelV;
             float u1 = (g.atlasX + g.width) * texelU, v1 = (g.atlasY + g.height) * texelV;
             vertices.push_back({x0, y0, 0, colour, u0, v0});
@@ -470,5 +472,5 @@ int ID3DXFont::DrawTextA(void*, const char* text, int count, RECT* rect, DWORD, 
     DrawQuads(device, vertices);
 
     RestoreState(device, saved);
-    return (int)((float)(lines * metrics.lineHeight) * scale + 0.5f);
+    return lines * metrics.lineHeight;
 }

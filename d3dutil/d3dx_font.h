@@ -54,10 +54,11 @@ bool RasteriseFont(const char* faceName, int height, unsigned weight, FontRaster
 // and breaks at the space after it.
 std::string FitLines(const FontGlyph* glyphs, const char* text, size_t length, int64_t left,
                      int64_t right);
-// The size, as a share of the font's own, a text block from column left is drawn at when the
+// The width, as a share of the font's own, a text block from column left is drawn at when the
 // room ends at column right: 1 when every line fits; when lines overflow by a little (at most
-// 5 %), the share that makes the widest of those fit. Lines that overflow by more are left to
-// FitLines, so a line a few pixels too wide shrinks a little rather than leave a word alone.
+// 5 %), the share that makes the widest of those fit (the pen steps shrink by it, the glyphs
+// stay sharp). Lines that overflow by more are left to FitLines, so a line a few pixels too wide
+// is drawn a little narrower rather than leave a word alone.
 float FitScale(const FontGlyph* glyphs, const char* text, size_t length, int64_t left,
                int64_t right);
 
@@ -70,7 +71,7 @@ struct ID3DXFont {
     // Draws count bytes of text (all of it when count < 0) from the rectangle's top-left corner in
     // the colour given; returns the height of the text drawn. Alignment and clipping flags are
     // not offered: text is always left and top aligned and never clipped, but a line that would
-    // run past the back buffer's right edge is drawn a little smaller if that makes it fit
+    // run past the back buffer's right edge is drawn a little narrower if that makes it fit
     // (FitScale), else continues on the next line (FitLines), so no text is cut off by the
     // window. The sprite must be null. Every device state touched is given back before it
     // returns.

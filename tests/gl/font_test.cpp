@@ -239,14 +239,14 @@ TEST_F(FontTest, InkHasTheGivenColourScaledByCoverage) {
 }
 
 // A line a little wider than the back buffer (the Dadover Ovod introduction's first line, 808
-// pixels in the bold face, in an 800-pixel window) is drawn a little smaller and stays whole, and
+// pixels in the bold face, in an 800-pixel window) is drawn a little narrower and stays whole, and
 // the text's own next line follows right below it. Started at the middle, where it is twice too
 // wide, it continues on the next line from its last space that fits.
 TEST_F(FontTest, ALineWiderThanTheWindowShrinksALittleOrContinuesOnTheNextLine) {
     const char* text = "In Dadover Ovod, your goal is to destroy all of the gems given to you my "
                        "clicking them TWICE.\nYou can earn more points";
     Image img = Draw(largeFont, 0xFFFFFFFF, 0, 0, text);
-    Box first = img.Ink(0, 0, screenW - 1, 19), second = img.Ink(0, 21, screenW - 1, 42);
+    Box first = img.Ink(0, 0, screenW - 1, 19), second = img.Ink(0, 20, screenW - 1, 39);
     ASSERT_FALSE(first.Empty());
     ASSERT_FALSE(second.Empty());
     EXPECT_GT(first.right, screenW - 20); // "TWICE." is still on it
@@ -254,7 +254,13 @@ TEST_F(FontTest, ALineWiderThanTheWindowShrinksALittleOrContinuesOnTheNextLine) 
     EXPECT_LE(second.left, 2);
     EXPECT_GT(second.right, 150); // "You can earn more points"
     EXPECT_LT(second.right, 300);
-    EXPECT_TRUE(img.Ink(0, 50, screenW - 1, screenH - 1).Empty());
+    EXPECT_TRUE(img.Ink(0, 45, screenW - 1, screenH - 1).Empty());
+    // The glyphs keep their sharp pixels: the line's ink is as white as it was.
+    int white = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 400; ++x)
+            white += (img.At(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(white, 200);
     // Started further right, the same first line breaks at its last space that fits.
     Image shifted = Draw(largeFont, 0xFFFFFFFF, 0.5f, 0, text);
     EXPECT_LT(shifted.Ink(0, 0, screenW - 1, 19).right, screenW);
