@@ -5,6 +5,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 struct SoundSlot {
     ALuint buffer;
@@ -49,3 +52,21 @@ class Sound {
     void ReleaseSlots();
     void CloseDevice();
 };
+
+// One entry of the sound catalogue as its file gives it.
+struct SoundCatalogueEntry {
+    std::string name; // cut to 255 characters
+    long sources;     // as written, not yet checked
+    bool nameTooLong; // the name was longer than 255 characters
+};
+
+// The catalogue's text, read without touching the sound device: the count (countValid false when
+// it is missing or outside 0..49, and then nothing else is read), then up to that many entries.
+// complete is false when the file ended early or held no number where one belongs.
+struct SoundCatalogueText {
+    bool countValid = false;
+    long count = 0;
+    std::vector<SoundCatalogueEntry> entries;
+    bool complete = true;
+};
+SoundCatalogueText ReadSoundCatalogue(FILE* f);

@@ -45,6 +45,23 @@ bool ReadInteger(FILE* f, long* value) {
 
 } // namespace
 
+SoundCatalogueText ReadSoundCatalogue(FILE* f) {
+    SoundCatalogueText text;
+    if (!ReadInteger(f, &text.count) || text.count < 0 || text.count > MaxSounds) return text;
+    text.countValid = true;
+    for (long i = 0; i < text.count; ++i) {
+        char name[MaxNameLength + 1];
+        long sources = 0;
+        size_t length = ReadToken(f, name, sizeof name);
+        if (length == 0 || !ReadInteger(f, &sources)) {
+            text.complete = false;
+            break;
+        }
+        text.entries.push_back({name, sources, length > MaxNameLength});
+    }
+    return text;
+}
+
 void Sound::LoadSoundCatalogue() {
     FILE* f = OpenGameFile("demo_data\\4\\Sounds.dat", "r");
     if (!f) {
@@ -52,31 +69,25 @@ void Sound::LoadSoundCatalogue() {
                    MB_OK);
         return;
     }
-    long count = -1;
-    if (!ReadInteger(f, &count) || count < 0 || count > MaxSounds) {
+    const SoundCatalogueText text = ReadSoundCatalogue(f);
+    fclose(f);
+    if (!text.countValid) {
         MessageBox(nullptr, "Too many (or too few) sounds!", "ERROR", MB_OK);
-        fclose(f);
         return;
     }
     // When the device cannot be had, every load below fails and says so.
-    InitSoundSystem("DirectSound3D", (int32_t)count, true);
-    for (long i = 0; i < count; ++i) {
-        char name[MaxNameLength + 1];
-        long sources = 0;
-        size_t length = ReadToken(f, name, sizeof name);
-        if (length == 0 || !ReadInteger(f, &sources)) {
-            // The file ends early or holds no number where one belongs: the rest cannot be
-            // trusted, so one message stands for all the sounds it would have listed.
-            MessageBox(nullptr, "Error loading sound", "ERROR", MB_OK);
-            break;
-        }
+    InitSoundSystem("DirectSound3D", (int32_t)text.count, true);
+    for (const SoundCatalogueEntry& entry : text.entries) {
+        long sources = entry.sources;
         if (sources < 1 || sources > MaxSources) {
             MessageBox(nullptr, "Too many (or too few) sources!", "ERROR", MB_OK);
             sources = 1;
         }
         // A name too long for any file of ours is never tried: cut short it could name another.
-        if (length > MaxNameLength || !LoadSound(name, (int32_t)sources))
+        if (entry.nameTooLong || !LoadSound(entry.name.c_str(), (int32_t)sources))
             MessageBox(nullptr, "Error loading sound", "ERROR", MB_OK);
     }
-    fclose(f);
+    // The file ended early or held no number where one belongs: the rest cannot be trusted, so
+    // one message stands for all the sounds it would have listed.
+    if (!text.complete) MessageBox(nullptr, "Error loading sound", "ERROR", MB_OK);
 }

@@ -16,6 +16,7 @@
 
 #include "online/score_protocol.h"
 #include "service/score_pages.h"
+#include "service/score_request.h"
 #include "service/service_log.h"
 
 const char* const ServiceUsage =
@@ -221,84 +222,11 @@ static std::vector<std::string> HeaderLines(MHD_Connection* connection, const ch
 
 static std::string ClientAddress(const ScoreServer& server, ServiceRequest& r) {
     if (server.options.trustForwardedFor) {
-        // Each proxy appends; only the last entry was written by our own balancer. A client may
-        // send lines of its own, so the entry is the last of all the lines together.
-        std::vector<std::string> lines = HeaderLines(r.connection, "X-Forwarded-For");
-        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-            size_t comma = line->rfind(',');
-            std::string last = comma == std::string::npos ? *line : line->substr(comma + 1);
-            size_t a = last.find_first_not_of(" \t"), b = last.find_last_not_of(" \t");
-            if (a != std::string::npos) return last.substr(a, b - a + 1);
-            if (comma != std::string::npos || !line->empty()) break; // an empty last entry
-        }
+        // A client may send lines of its own, so the entry is the last of all the lines together.
+        std::string forwarded = LastForwardedAddress(HeaderLines(r.connection, "X-Forwarded-For"));
+        if (!forwarded.empty()) return forwarded;
     }
     return r.peer;
-}
-
-// The value of a field that must occur exactly once, or nullptr.
-static const std::string* OnlyValue(const ServiceRequest& r, const char* key) {
-    const std::string* found = nullptr;
-    for (auto& f : r.fields) {
-        if (f.first != key) continue;
-        if (found) return nullptr;
-        found = &f.second;
-    }
-    return found;
-}
-
-static int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// A form body, application/x-www-form-urlencoded: "+" is a space, %HH a byte.
-static void ParseForm(const std::string& body,
-                      std::vector<std::pair<std::string, std::string>>& fields) {
-    size_t at = 0;
-    while (at <= body.size()) {
-        size_t amp = body.find('&', at);
-        if (amp == std::string::npos) amp = body.size();
-        std::string pair = body.substr(at, amp - at);
-        at = amp + 1;
-        if (pair.empty()) continue;
-        std::string parts[2];
-        int part = 0;
-        for (size_t i = 0; i < pair.size(); ++i) {
-            char c = pair[i];
-            if (c == '=' && part == 0) {
-                part = 1;
-            } else if (c == '+') {
-                parts[part] += ' ';
-            } else if (c == '%' && i + 2 < pair.size() + 0 && HexDigit(pair[i + 1]) >= 0 &&
-                       HexDigit(pair[i + 2]) >= 0) {
-                parts[part] += (char)(HexDigit(pair[i + 1]) * 16 + HexDigit(pair[i + 2]));
-                i += 2;
-            } else {
-                parts[part] += c;
-            }
-        }
-        fields.emplace_back(parts[0], parts[1]);
-    }
-}
-
-// A score as the game writes it: decimal, "-" for a negative one, no leading zeros or "+", within
-// 32 bits. The check code is computed over this very text, so only one spelling is accepted.
-static bool ParseScoreText(const std::string& text, int32_t& score) {
-    size_t digits = text.size() - (text.rfind('-', 0) == 0 ? 1 : 0);
-    if (digits == 0 || digits > 10) return false;
-    const char* first = text.c_str() + (text.size() - digits);
-    if (first[0] == '0' && (digits > 1 || first != text.c_str())) return false; // "00", "-0"
-    int64_t value = 0;
-    for (const char* c = first; *c; ++c) {
-        if (*c < '0' || *c > '9') return false;
-        value = value * 10 + (*c - '0');
-    }
-    if (first != text.c_str()) value = -value;
-    if (value < INT32_MIN || value > INT32_MAX) return false;
-    score = (int32_t)value;
-    return true;
 }
 
 static void SetPage(ServiceRequest& r, int status, const std::string& html) {
@@ -336,26 +264,19 @@ static void Submit(ScoreServer& server, ServiceRequest& r) {
     case Allowance::StoreFailed:
         return r.note = "the store failed (see above)", SetReplyByte(r, 503, '0');
     }
-    const std::string* name = OnlyValue(r, "userid");
-    const std::string* scoreText = OnlyValue(r, "score");
-    const std::string* type = OnlyValue(r, "type");
-    const std::string* code = OnlyValue(r, "code");
-    int32_t score = 0;
-    if (!name || !scoreText || !type || !code || !IsPlainUserName(*name) ||
-        !ParseScoreText(*scoreText, score) || type->size() != 1 || (*type)[0] < '1' ||
-        (*type)[0] > '5' || code->size() != 10)
+    Submission submission;
+    switch (ParseSubmission(r.fields, submission)) {
+    case SubmissionCheck::Valid: break;
+    case SubmissionCheck::Malformed:
         return r.note = "malformed", SetReplyByte(r, 200, (char)ScoreReplyFailed);
-    try {
-        if (ScoreCode(*name, *scoreText) != *code)
-            return r.note = "wrong check code", SetReplyByte(r, 200, (char)ScoreReplyFailed);
-    } catch (const ScoreServiceError&) {
-        return r.note = "malformed", SetReplyByte(r, 200, (char)ScoreReplyFailed);
+    case SubmissionCheck::WrongCode:
+        return r.note = "wrong check code", SetReplyByte(r, 200, (char)ScoreReplyFailed);
     }
     // The check code is public by nature; what no game can score is refused all the same.
-    if (!IsReachableScore((*type)[0] - '0', score))
+    if (!IsReachableScore(submission.type, submission.score))
         return r.note = "no game of that type reaches that score",
                SetReplyByte(r, 200, (char)ScoreReplyFailed);
-    switch (StoreScore(server.store, *name, (*type)[0] - '0', score)) {
+    switch (StoreScore(server.store, submission.userName, submission.type, submission.score)) {
     case SubmitResult::Stored: return SetReplyByte(r, 200, (char)ScoreReplyStored);
     case SubmitResult::UnknownUser:
         return r.note = "unknown user name", SetReplyByte(r, 200, (char)ScoreReplyUnknownUser);
@@ -406,7 +327,7 @@ static void CreatePost(ScoreServer& server, ServiceRequest& r) {
                SetPage(r, 429,
                        ErrorPage("Too many requests", "Please wait a minute and try again."));
     }
-    const std::string* name = OnlyValue(r, "userid");
+    const std::string* name = OnlyValue(r.fields, "userid");
     if (!name || !IsPlainUserName(*name))
         return r.note = "not a valid user name",
                SetPage(r, 400, CreateAnswerPage(CreatePageKind::Invalid, ""));
@@ -484,7 +405,7 @@ static MHD_Result Dispatch(ScoreServer& server, ServiceRequest& r) {
         if (r.method == "HEAD") return SetReplyByte(r, 200, ' '), r.reply.clear(), Answer(r);
         break;
     case Route::List: {
-        const std::string* what = OnlyValue(r, "score");
+        const std::string* what = OnlyValue(r.fields, "score");
         if (!what || *what != "show")
             return SetPage(r, 404, ErrorPage("Not found", "There is no such page.")), Answer(r);
         break;

@@ -13,7 +13,8 @@ build=${VEXLO_BUILD_DIR:-$root/build}
 # with: Xvfb (xfonts-base lets message boxes draw under it), xdotool, x11-utils, ImageMagick;
 # the checkers of the installed desktop entry and metainfo (desktop-file-utils, appstream), of
 # the Debian packages (lintian) and of the service's unit (systemd's systemd-analyze), and strace,
-# which shows the system calls the packaged service makes.
+# which shows the system calls the packaged service makes; clang with its libFuzzer and sanitizer
+# runtimes for the fuzzing harnesses.
 # The score service's HTTP server (libmicrohttpd; cpp-httplib is the tests' client) and stores;
 # its tests start a private PostgreSQL server, view its pages in headless Chromium and speak to
 # it with curl.
@@ -23,7 +24,7 @@ packages=(
     libopenal-dev libalut-dev libopenal1
     libassimp-dev libfreetype-dev fonts-liberation2 libstb-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xfonts-base xdotool x11-utils imagemagick clang-format
+    xvfb xfonts-base xdotool x11-utils imagemagick clang-format clang libclang-rt-14-dev
     desktop-file-utils appstream lintian systemd strace
     libmicrohttpd-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev
     postgresql chromium curl

@@ -371,7 +371,7 @@ TEST(SoundCatalogueFile, HostileWavFilesAreRefusedBeforeTheAudioLibrary) {
         std::string bytes;
     } hostile[] = {
         {"data chunk claiming 4 GiB (fuzzing corpus)",
-         ReadFile(VEXLO_FUZZ_CORPUS "/wav/huge_data_chunk.wav")},
+         ReadFile(VEXLO_FUZZ_CORPUS "/sound/huge_data_chunk.wav")},
         {"data chunk one byte past the end", WithField(good, 40, 201, 4)},
         {"samples cut short", good.substr(0, good.size() - 2)},
         {"half a sample frame", WithField(good, 40, 199, 4).substr(0, good.size() - 1)},

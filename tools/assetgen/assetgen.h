@@ -78,3 +78,7 @@ struct GeneratedWorld {
 std::vector<GeneratedWorld> GeneratedWorlds();
 std::string WorldFileText(const GeneratedWorld& world);
 bool WriteWorlds(const std::string& root);
+
+// Seed inputs for the fuzzing harnesses: <corpus>/<harness>/seed_*, small examples of every
+// format the game reads.
+bool WriteFuzzSeeds(const std::string& corpus);

@@ -14,9 +14,11 @@ int main(int argc, char** argv) {
         return WriteText(argv[2], WindowIconSource()) ? 0 : 1;
     if (argc == 3 && std::string(argv[1]) == "--desktop-icons")
         return WriteDesktopIcons(argv[2]) ? 0 : 1;
+    if (argc == 3 && std::string(argv[1]) == "--fuzz-seeds") return WriteFuzzSeeds(argv[2]) ? 0 : 1;
     if (argc != 2) {
-        fprintf(stderr, "usage: assetgen <demo_data directory> | assetgen --icon <file> | "
-                        "assetgen --desktop-icons <folder>\n");
+        fprintf(stderr,
+                "usage: assetgen <demo_data directory> | assetgen --icon <file> | "
+                "assetgen --desktop-icons <folder> | assetgen --fuzz-seeds <corpus folder>\n");
         return 2;
     }
     std::string root = argv[1];
