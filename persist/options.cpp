@@ -84,6 +84,7 @@ struct NumberReader {
 };
 
 bool LoadOptionsFrom(const char* path) {
+    RemoveInterruptedSave(path);
     FILE* f = fopen(path, "r");
     if (!f) return false;
     // A directory opens for reading on this platform but reads nothing: it is no options file.

@@ -23,6 +23,7 @@ const char* ScoreFileFor(GameType gameType) {
 void LoadScoreTable(const char* path) {
     ScoreTable& table = game.menu.scoreTable;
     memset(&table, 0, sizeof table);
+    if (path) RemoveInterruptedSave(NativePath(path).c_str());
     FILE* f = path ? OpenGameFile(path, "rb") : nullptr;
     if (!f) return;
     // Old or foreign files may be short or long: a short one reads as zeros, the tail of a long

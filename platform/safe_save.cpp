@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -49,6 +50,45 @@ static void SyncDirectory(const std::string& dir) {
     close(fd);
 }
 
+// A save's new bytes carry this name only between being complete on disk and replacing the
+// file, so a save killed in that moment leaves this one file, which the next save or load clears.
+static std::string SavingName(const std::string& target) {
+    return target + ".saving";
+}
+
+// The new bytes first go to a file without a name (O_TMPFILE): a save killed while writing them
+// leaves nothing behind. Only the complete file gets a name. -1 where the file system has no
+// such files; the named way below is taken then. 1 when written and named, 0 on failure.
+static int WriteUnnamed(const std::string& dir, const std::string& temp, mode_t mode,
+                        const void* bytes, size_t size) {
+#ifdef O_TMPFILE
+    int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    char self[64];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    bool ok =
+        fchmod(fd, mode) == 0 && WriteAll(fd, (const unsigned char*)bytes, size) && fsync(fd) == 0;
+    // Naming it goes through /proc; without /proc the named way is taken after all.
+    const int result = !ok ? 0
+                       : linkat(AT_FDCWD, self, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0
+                           ? 1
+                           : -1;
+    close(fd);
+    return result;
+#else
+    (void)dir, (void)temp, (void)mode, (void)bytes, (void)size;
+    return -1;
+#endif
+}
+
+static bool WriteNamed(const std::string& temp, mode_t mode, const void* bytes, size_t size) {
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok =
+        fchmod(fd, mode) == 0 && WriteAll(fd, (const unsigned char*)bytes, size) && fsync(fd) == 0;
+    return close(fd) == 0 && ok;
+}
+
 bool SaveFileSafely(const char* path, const void* bytes, size_t size) {
     if (!path || !*path || (!bytes && size)) return false;
     std::string target = path;
@@ -67,16 +107,20 @@ bool SaveFileSafely(const char* path, const void* bytes, size_t size) {
         mode = 0666 & ~mask;
     }
 
-    std::string temp = target + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok =
-        fchmod(fd, mode) == 0 && WriteAll(fd, (const unsigned char*)bytes, size) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (!ok || rename(temp.c_str(), target.c_str()) != 0) {
+    const std::string dir = DirectoryOf(target), temp = SavingName(target);
+    unlink(temp.c_str()); // what an earlier save, killed before its rename, left
+    int written = WriteUnnamed(dir, temp, mode, bytes, size);
+    if (written < 0) written = WriteNamed(temp, mode, bytes, size) ? 1 : 0;
+    if (!written || rename(temp.c_str(), target.c_str()) != 0) {
         unlink(temp.c_str());
         return false;
     }
-    SyncDirectory(DirectoryOf(target));
+    SyncDirectory(dir);
     return true;
+}
+
+void RemoveInterruptedSave(const char* path) {
+    std::string target = path ? path : "";
+    if (target.empty() || !ResolveLinks(&target)) return;
+    unlink(SavingName(target).c_str());
 }
