@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# A seeded random player on the real game: clicks, wheel turns, right-drags and keys drawn from a
+# generator seeded by VEXLO_RANDOM_PLAY_SEED (printed first), for VEXLO_RANDOM_PLAY_SECONDS (40
+# by default; longer runs by hand). Half the moves are bursts of clicks on the middle of the
+# cube, which empties boards and so ends games; the others hit the menus' buttons, go anywhere,
+# press keys, type initials and user names, turn the wheel or drag. Message boxes are answered, the score service runs on loopback for the uploads, and
+# a game the player quits is started again. Fails on a crash, a sanitizer report, a game that
+# stops answering, an exit other than a clean one, or a score table that is not 80 bytes. The
+# moves follow the seed; their timing follows the machine, so a replay is close, not exact.
+source "$(dirname "$0")/lib.bash"
+SERVICE_BIN=$(dirname "$GAME_SRC")/service/vexlo-scores
+[ -x "$SERVICE_BIN" ] || fail "no score service at $SERVICE_BIN"
+source "$(dirname "$0")/../service/service_lib.bash"
+seed=${VEXLO_RANDOM_PLAY_SEED:-$(date +%s)}
+seconds=${VEXLO_RANDOM_PLAY_SECONDS:-40}
+echo "random_play: seed $seed for ${seconds}s (replay: VEXLO_RANDOM_PLAY_SEED=$seed)"
+RANDOM=$seed
+cleanup() {
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    stop_service
+    stop_display
+}
+trap cleanup EXIT
+start_service "$OUT/service.log" --db "sqlite:$OUT/scores.db"
+export VEXLO_SCORE_SERVICE=$BASE
+# The browser only notes the pages it was asked to open.
+mkdir -p "$OUT/bin"
+printf '#!/bin/sh\necho "$1" >>"%s/opened.txt"\n' "$OUT" >"$OUT/bin/xdg-open"
+chmod +x "$OUT/bin/xdg-open"
+export PATH="$OUT/bin:$PATH"
+start_display
+cd "$GAME"
+rm -f data/Scores/*.VXS # empty tables: every score is a high score, so initials are asked for
+
+starts=0
+start_game() {
+    ./vexlo 2>>"$OUT/stderr.txt" &
+    pid=$!
+    starts=$((starts + 1))
+    win=$(wait_window Vexalith) || fail "seed $seed: no window titled Vexalith"
+    sleep 0.5
+}
+# A clean end: exit code 0 and the shutdown run to its end.
+check_exit() {
+    [ "$EXIT_CODE" -eq 0 ] || fail "seed $seed: exit code $EXIT_CODE"
+    tail -n 5 DebugLog.txt | grep -qxF "  --> D3DEngine::Cleanup() done." ||
+        fail "seed $seed: the shutdown did not run to its end"
+}
+pick() { echo "${@:$((RANDOM % $# + 1)):1}"; }
+# Button corners on the menus, as the other scripts name them: the game types and "More..." on
+# the title page, "Play!", "Quit" and "Quit Game", "Continue" after the initials, the upload
+# screen's buttons, "Save" and the options.
+buttons=("-0.75 0.9" "-0.75 0.5" "-0.75 0.1" "-0.75 -0.3" "-0.75 -0.7" "1.141 -2.04"
+    "1.141 -2.04" "-0.85 0.65" "-2.59 -0.25" "-2.64 -2.04" "-2.64 0.65")
+
+# A new game from the title page: one of its game types (or Zozo Zara behind "More..."), then
+# "Play!". Elsewhere these clicks are just more random clicks.
+new_game() {
+    local mode
+    mode=$(pick "0.9" "0.5" "0.1" "more")
+    if [ "$mode" = more ]; then
+        read -r bx by < <(centre -0.75 -0.3)
+        click_at "$bx" "$by"
+        mode=0.9
+    fi
+    read -r bx by < <(centre -0.75 "$mode")
+    click_at "$bx" "$by"
+    read -r bx by < <(centre 1.141 -2.04)
+    click_at "$bx" "$by"
+}
+
+start_game
+new_game
+actions=0
+end=$((SECONDS + seconds))
+while [ "$SECONDS" -lt "$end" ]; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"
+        EXIT_CODE=$?
+        check_exit # the player chose "Quit Game"
+        start_game
+        new_game
+    fi
+    for box in $(find_windows Error) $(find_windows ERROR); do
+        xdotool key --window "$box" Return 2>/dev/null
+    done
+    r=$((RANDOM % 100))
+    if [ $r -lt 6 ]; then
+        new_game
+    elif [ $r -lt 50 ]; then
+        # A burst on the middle of the cube: select a group, destroy it, as a player racing on.
+        move $((390 + RANDOM % 20)) $((280 + RANDOM % 20))
+        for _ in 1 2 3 4; do
+            xdotool click 1
+            sleep 0.1
+        done
+    elif [ $r -lt 65 ]; then
+        read -r bx by < <(centre $(pick "${buttons[@]}"))
+        move "$bx" "$by" && sleep 0.1 && xdotool click 1
+    elif [ $r -lt 75 ]; then
+        move $((RANDOM % 784)) $((RANDOM % 561)) && xdotool click 1
+    elif [ $r -lt 85 ]; then
+        xdotool key --window "$win" "$(pick Return Escape Up Down Left Right space Tab BackSpace)"
+    elif [ $r -lt 95 ]; then
+        xdotool key --window "$win" "$(pick a b c j o e x y z 1 7 9 A Z)"
+    elif [ $r -lt 97 ]; then
+        xdotool click --window "$win" "$(pick 4 5)"
+    else
+        move $((200 + RANDOM % 400)) $((150 + RANDOM % 300))
+        xdotool mousedown 3 && move $((200 + RANDOM % 400)) $((150 + RANDOM % 300)) && xdotool mouseup 3
+    fi 2>/dev/null
+    actions=$((actions + 1))
+    sleep "0.0$((RANDOM % 10))"
+done
+
+kill -TERM "$pid"
+wait_exit "$pid" 20
+check_exit
+pid=
+if grep -E "runtime error|AddressSanitizer|LeakSanitizer|Segmentation" "$OUT/stderr.txt"; then
+    fail "seed $seed: a sanitizer or crash report"
+fi
+for table in data/Scores/*.VXS; do
+    [ -e "$table" ] || continue
+    [ "$(stat -c %s "$table")" -eq 80 ] || fail "seed $seed: $table is not an 80-byte table"
+done
+tables=$(ls data/Scores/*.VXS 2>/dev/null | wc -l)
+echo "random_play: ok, seed $seed, $actions actions, $starts starts, $tables tables written"
