@@ -1,7 +1,7 @@
 // Game controllers on SDL's game-controller layer, turned into key messages with the
-// VK_GAMEPAD_* codes of win32.h. Only the window system (win32.cpp) uses this.
+// VK_GAMEPAD_* codes of win_types.h. Only the window and its message queue use this.
 #pragma once
-#include "platform/win32.h"
+#include "platform/win_types.h"
 
 union SDL_Event;
 

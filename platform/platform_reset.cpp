@@ -4,6 +4,10 @@
 void ResetPlatform() {
     ResetClock();
     ResetRandom();
-    ResetWindowSystem();
+    ResetWindowClass();
+    ResetMessageQueue();
+    ResetCursor();
+    ResetMessageBoxes();
+    ResetDialogsAndUrls();
     ResetGamepads();
 }

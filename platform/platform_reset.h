@@ -13,5 +13,9 @@ void ResetPlatform();
 // Each file's own share, called only by ResetPlatform.
 void ResetClock();
 void ResetRandom();
-void ResetWindowSystem();
+void ResetWindowClass();
+void ResetMessageQueue();
+void ResetCursor();
+void ResetMessageBoxes();
+void ResetDialogsAndUrls();
 void ResetGamepads();

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/win32.h"
+#include "platform/win_types.h"
 
 enum : UINT { IDS_APP_TITLE = 103, IDC_VEXLO = 109, IDD_ABOUTBOX = 103 };
+
+int LoadString(HINSTANCE instance, UINT id, char* buffer, int bufferSize);
