@@ -1,6 +1,6 @@
 // The keyboard and gamepad pointer: steps between the buttons and gems the last frame drew,
-// presses by sending the window procedure a left click, turns the cube while keys are held.
-// Depends on the front end's button numbers, the board's picking and the window procedure.
+// presses by posting a left click to the message queue, turns the cube while keys are held.
+// Depends on the front end's button numbers, the board's picking and the message queue.
 #include "shell/key_pointer.h"
 
 #include <cmath>
@@ -10,7 +10,6 @@
 #include "game/board_draw.h"
 #include "game/picking.h"
 #include "shell/key_navigation.h"
-#include "shell/wnd_proc.h"
 #include "state/game_state.h"
 
 // Held keys turn the cube as a right-drag of this many pixels a second would.
@@ -65,15 +64,24 @@ static void Park() {
     SetKeyboardCursor(parkedCursor, parkedCursor);
 }
 
-// Exactly what a left click does, through the window procedure.
+// A button pressed where the pointer is, posted to the message queue like the mouse's own
+// presses: the window procedure handles it on the next dispatch, as it does real input.
+static void PostButton(UINT message) {
+    POINT at;
+    GetCursorPos(&at);
+    ScreenToClient(game.process.hWnd, &at);
+    PostMessage(game.process.hWnd, message, 0, MAKELPARAM((unsigned)at.x, (unsigned)at.y));
+}
+
+// Exactly what a left click does.
 static void Click() {
-    WndProc(game.process.hWnd, WM_LBUTTONDOWN, 0, 0);
+    PostButton(WM_LBUTTONDOWN);
 }
 
 // A right click, pressed and let go: the armed power-up in Zozo Zara.
 static void RightClick() {
-    WndProc(game.process.hWnd, WM_RBUTTONDOWN, 0, 0);
-    WndProc(game.process.hWnd, WM_RBUTTONUP, 0, 0);
+    PostButton(WM_RBUTTONDOWN);
+    PostButton(WM_RBUTTONUP);
 }
 
 // --- menus ---

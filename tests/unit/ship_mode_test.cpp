@@ -580,17 +580,26 @@ TEST_F(ShipFixture, EscapedGemsAreMissesAndTheTenthEndsTheGame) {
 }
 
 // Return and Space fire the cannon once per press: a held key's repeats fire nothing more.
+// A key as the window procedure gets it, then what the keys posted in turn (their click), as the
+// main loop's next dispatches deliver it.
+static void KeyMessage(UINT message, WPARAM key) {
+    WndProc(nullptr, message, key, 0);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        WndProc(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
 TEST_F(ShipFixture, AHeldFireKeyFiresOnce) {
     for (WPARAM key : {(WPARAM)VK_RETURN, (WPARAM)VK_SPACE}) {
         SCOPED_TRACE((int)key);
         ResetAllParticles();
         for (int repeat = 0; repeat < 5; ++repeat)
-            WndProc(nullptr, WM_KEYDOWN, key, 0);
+            KeyMessage(WM_KEYDOWN, key);
         EXPECT_EQ(Live(CannonBall), 1);
-        WndProc(nullptr, WM_KEYUP, key, 0);
-        WndProc(nullptr, WM_KEYDOWN, key, 0);
+        KeyMessage(WM_KEYUP, key);
+        KeyMessage(WM_KEYDOWN, key);
         EXPECT_EQ(Live(CannonBall), 2);
-        WndProc(nullptr, WM_KEYUP, key, 0);
+        KeyMessage(WM_KEYUP, key);
     }
 }
 
