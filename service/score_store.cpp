@@ -1,8 +1,6 @@
 // Picks the store from its address and hands each call to the store kind that was opened.
 #include "service/score_store.h"
 
-#include <chrono>
-
 #include "service/store_backends.h"
 
 static bool StartsWith(const std::string& text, const char* prefix) {
@@ -83,16 +81,4 @@ bool TakeSharedRequest(ScoreStore& store, const std::string& key, int perMinute,
     case StoreKind::Postgres: return PostgresTakeRequest(*store.postgres, key, perMinute, allowed);
     }
     return false;
-}
-
-std::string UserNameKey(const std::string& name) {
-    std::string key = name;
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
-    return key;
-}
-
-int64_t NowMicroseconds() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }

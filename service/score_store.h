@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "service/store_rows.h"
+
 struct SqliteStore;
 struct PostgresStore;
 
@@ -24,9 +26,6 @@ bool OpenScoreStore(const std::string& address, int connections, ScoreStore& sto
                     std::string& error);
 void CloseScoreStore(ScoreStore& store);
 
-enum class CreateResult : uint8_t { Created, Taken, Failed };
-enum class SubmitResult : uint8_t { Stored, UnknownUser, Failed };
-
 // Registers a user name that the caller has already checked. Names are unique without regard to
 // case; the spelling given first is the one shown.
 CreateResult CreateUser(ScoreStore& store, const std::string& name);
@@ -34,13 +33,6 @@ CreateResult CreateUser(ScoreStore& store, const std::string& name);
 // Stores one score under an existing user name (matched without regard to case), with the time
 // of storing. Returns only once the row is on disk.
 SubmitResult StoreScore(ScoreStore& store, const std::string& name, int32_t type, int32_t score);
-
-struct ScoreRow {
-    std::string name; // the user name as registered
-    int32_t type;
-    int32_t score;
-    int64_t timeUs; // microseconds since 1970, when the score was stored
-};
 
 // The best `limit` scores of one type, best first, ties by earlier time.
 bool BestScores(ScoreStore& store, int32_t type, int limit, std::vector<ScoreRow>& rows);
@@ -52,9 +44,3 @@ bool AllScores(ScoreStore& store, std::vector<ScoreRow>& rows);
 // windows, for a deployment of several processes; only the PostgreSQL store has one. `allowed`
 // is false when the client is over `perMinute`. Returns false when the store failed.
 bool TakeSharedRequest(ScoreStore& store, const std::string& key, int perMinute, bool& allowed);
-
-// The key names are unique by: ASCII lower case.
-std::string UserNameKey(const std::string& name);
-
-// Microseconds since 1970 on the system clock.
-int64_t NowMicroseconds();

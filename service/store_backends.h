@@ -1,7 +1,13 @@
 // The two stores behind score_store.h, each as plain functions over its own record. Only
-// score_store.cpp dispatches to them.
+// score_store.cpp dispatches to them; they share its rows and results through store_rows.h.
 #pragma once
-#include "service/score_store.h"
+#include <string>
+#include <vector>
+
+#include "service/store_rows.h"
+
+struct SqliteStore;
+struct PostgresStore;
 
 SqliteStore* OpenSqliteStore(const std::string& path, std::string& error);
 void CloseSqliteStore(SqliteStore* store);
