@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "d3dutil/d3dx_mesh.h"
+#include "d3dutil/mesh_vertex.h"
+#include "platform/d3d9.h"
 
 struct XFileMaterial {
     D3DMATERIAL9 material; // ambient left zero, as the file has none

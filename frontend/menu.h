@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "frontend/button_numbers.h"
 #include "platform/d3d9.h"
 
 // One frame of the current screen: world, buttons, texts; records the hovered button.
@@ -19,5 +20,3 @@ void SubmitScore();
 // byte becomes game.menu.uploadStatus; a service that cannot be reached or read gives "0", the
 // error message.
 void CollectScoreUpload();
-
-enum : uint8_t { NoButton = 255 };

@@ -4,7 +4,7 @@
 
 #include <cstdarg>
 
-#include "frontend/menu.h"
+#include "frontend/button_numbers.h"
 #include "game/picking.h"
 #include "state/game_state.h"
 

@@ -1,9 +1,9 @@
 // The end rules of every game type, the outcome on show, and the clock they run on.
 #include "game/mode_end.h"
 
-#include "game/board.h"
 #include "particles/particles.h"
 #include "platform/clock.h"
+#include "state/game_state.h"
 
 int CountGems(uint8_t colour) {
     int n = 0;

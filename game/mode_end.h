@@ -1,6 +1,7 @@
 // How every game is decided: an emptied board, turns running out, the five-second clock, the
 // puzzle's colour, the tenth gem that got away; the outcome shown over the game before the end
-// screens, and the clock held by the pause screen. Depends on the board and the particle pool.
+// screens, and the clock held by the pause screen. Depends on the board in the game
+// state and the particle pool.
 #pragma once
 #include <cstdint>
 

@@ -33,7 +33,7 @@ class D3DEngine {
     void DisableLight(uint32_t index);
     void SetRenderState(D3DRENDERSTATETYPE state, uint32_t value);
 
-    // Fonts and text (font.cpp). A failed font has a null font; text with it draws nothing.
+    // Fonts and text (text.cpp). A failed font has a null font; text with it draws nothing.
     FontRecord D3D_LoadFont(int32_t height, int32_t weight, int32_t screenWidth,
                             int32_t screenHeight, const char* faceName);
     // Formats (printf rules, cut at 699 characters) and draws at the fractions (x, y) of the
