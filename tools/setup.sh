@@ -16,8 +16,8 @@ build=${VEXLO_BUILD_DIR:-$root/build}
 # which shows the system calls the packaged service makes; clang with its libFuzzer and sanitizer
 # runtimes for the fuzzing harnesses.
 # The score service's HTTP server (libmicrohttpd; cpp-httplib is the tests' client) and stores;
-# its tests start a private PostgreSQL server, view its pages in headless Chromium and speak to
-# it with curl.
+# its tests start a private PostgreSQL server and nginx in front of two service processes, view
+# its pages in headless Chromium and speak to it with curl.
 packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
@@ -27,7 +27,7 @@ packages=(
     xvfb xfonts-base xdotool x11-utils imagemagick clang-format clang libclang-rt-14-dev
     desktop-file-utils appstream lintian systemd strace
     libmicrohttpd-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev
-    postgresql chromium curl
+    postgresql nginx-light chromium curl
 )
 
 missing=()

@@ -9,9 +9,12 @@ SERVICE_BIN=$(dirname "$GAME_SRC")/service/vexlo-scores
 [ -x "$SERVICE_BIN" ] || fail "no score service at $SERVICE_BIN"
 source "$(dirname "$0")/../service/service_lib.bash"
 
+source "$(dirname "$0")/../service/deployment_lib.bash"
+
 cleanup() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
     stop_service
+    stop_deployment
     stop_display
 }
 trap cleanup EXIT
@@ -28,8 +31,17 @@ if [ -n "${VEXLO_E2E_POSTGRES_URI_FILE:-}" ]; then
     psql -q "$admin" -c "CREATE DATABASE $db" || fail "cannot create database $db"
     store=${admin/\/postgres\?//$db?}
 fi
-start_service "$OUT/service.log" --db "$store"
+if [ "${VEXLO_E2E_DEPLOYMENT:-}" = 1 ]; then
+    # At scale: two service processes on one PostgreSQL database behind nginx, each allowing a
+    # client 10 user names and uploads a minute.
+    start_deployment "$OUT/deployment" --rate-limit 10
+else
+    start_service "$OUT/service.log" --db "$store"
+    SERVICE_LOGS=("$OUT/service.log")
+fi
 export VEXLO_SCORE_SERVICE=$BASE
+# Whether any service's log holds a line matching the pattern.
+logged() { cat "${SERVICE_LOGS[@]}" | grep -q "$1"; }
 # The browser is whatever xdg-open runs; here it only notes the page it was asked to open.
 mkdir -p "$OUT/bin"
 printf '#!/bin/sh\necho "$1" >>"%s/opened.txt"\n' "$OUT" >"$OUT/bin/xdg-open"
@@ -110,8 +122,8 @@ read -r ox oy < <(centre -2.59 0.65) # "Upload!"
 click_at "$ox" "$oy"
 move 760 580
 shot upload_unknown
-grep -q "GET /Vexlo/submit.php?userid=nobody9&score=$score&type=1&code=[0-9]\{10\} 200 1 " \
-    "$OUT/service.log" || fail "the service did not get the wrong name's upload"
+logged "GET /Vexlo/submit.php?userid=nobody9&score=$score&type=1&code=[0-9]\{10\} 200 1 " ||
+    fail "the service did not get the wrong name's upload"
 [ "$(green upload_unknown "$b3x" "$b3y")" -gt 30 ] || fail "the buttons changed after a refusal"
 # "Unknown user name, make sure you typed it in correctly or create a new one." replaced the
 # question: the message line changed, and it reaches further right than "Upload successful!".
@@ -125,8 +137,8 @@ xdotool key --window "$win" t e s t e r 1
 click_at "$ox" "$oy"
 move 760 580
 shot upload_done
-grep -q "GET /Vexlo/submit.php?userid=tester1&score=$score&type=1&code=[0-9]\{10\} 200 1 " \
-    "$OUT/service.log" || fail "the service did not get the upload"
+logged "GET /Vexlo/submit.php?userid=tester1&score=$score&type=1&code=[0-9]\{10\} 200 1 " ||
+    fail "the service did not get the upload"
 # "Upload successful!" is short, and only two buttons are left.
 [ "$(white_in upload_done 20 45 200 35)" -gt 50 ] || fail "no message after the upload"
 [ "$(white_in upload_done 300 45 460 35)" -eq 0 ] || fail "the message is not the short success"
@@ -145,4 +157,23 @@ tr -d '\n' <"$OUT/score_list.html" | grep -o '<h2>Dadover Ovod</h2>.*<h2>Free Vu
     grep -q "<td>Tester1</td><td class=\"score\">$score</td>" ||
     fail "the score list does not show Tester1 with $score"
 [ "$(grep -c 'class="score">[-0-9]' "$OUT/score_list.html")" -eq 1 ] || fail "more than one score"
+
+if [ "${VEXLO_E2E_DEPLOYMENT:-}" = 1 ]; then
+    # Both processes served, and the rate limit counts this client across both: it has used 3 of
+    # its 10 (the name and two uploads), so of twelve more uploads through nginx, which hands
+    # them to the processes in turn, exactly 7 are taken, also when the client forges a line.
+    for log in "${SERVICE_LOGS[@]}"; do
+        grep -q "GET /Vexlo/" "$log" || fail "$log served nothing: nginx used one process only"
+    done
+    taken=0
+    for i in $(seq 1 12); do
+        # The check code of Nobody1 and 1: a well-formed upload for a name nobody has, "2".
+        reply=$(curl -s -H "X-Forwarded-For: 10.9.9.$i" \
+            "$BASE/Vexlo/submit.php?userid=Nobody1&score=1&type=1&code=6581366127")
+        [ "$reply" = 2 ] && taken=$((taken + 1))
+    done
+    [ "$taken" -eq 7 ] || fail "the rate limit took $taken of 12 uploads, not 7"
+    [ "$(cat "${SERVICE_LOGS[@]}" | grep -c ': over the rate limit$')" -eq 5 ] ||
+        fail "the refusals are not logged as over the rate limit"
+fi
 echo "online_upload: ok (score $score)"
