@@ -142,15 +142,24 @@ void ProjectileHit(int32_t index) {
     // Once a bomb shell has burst its entry is free, and the bursts below may already have
     // reused it; from then on it is only read from these copies.
     bool shotFreed = false;
+    // The target meshes by kind, copied once per shot rather than once per target visited.
+    MeshRecord placedKinds[BombShellPowerUp - ShipBlue + 1];
+    for (int k = ShipBlue; k <= BombShellPowerUp; ++k)
+        if (k != Spark) placedKinds[k - ShipBlue] = TargetMesh((ParticleKind)k);
 
-    for (int32_t j = 0; j < pool.particleCapacity; ++j) {
+    // Inside the particle update the targets are listed already, in pool order; called on its own
+    // the test scans the whole pool. Either way the same entries are visited in the same order.
+    const bool listed = pool.targetsListed;
+    const int32_t count = listed ? (int32_t)pool.targets.size() : pool.particleCapacity;
+    for (int32_t n = 0; n < count; ++n) {
+        const int32_t j = listed ? pool.targets[n] : n;
         if (j == index) continue;
         Particle& target = pool.particles[j];
         if (!target.active) continue;
         const ParticleKind kind = target.kind;
         const bool gem = IsDriftingGem(kind), powerUp = IsDriftingPowerUp(kind);
         if (!gem && !powerUp) continue;
-        MeshRecord placed = TargetMesh(kind);
+        MeshRecord& placed = placedKinds[kind - ShipBlue];
         placed.position = target.position;
         if (!engine->MeshesTouch(shot, placed)) continue;
 

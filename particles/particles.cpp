@@ -93,6 +93,7 @@ void EmitWithLifetime(ParticleKind kind, float x, float y, float z, float a, flo
     if (slot < 0) slot = candidate;
     if (slot < 0) return;
 
+    if (IsDriftingGem(kind) || IsDriftingPowerUp(kind)) pool.targetsListed = false;
     Particle& p = pool.particles[slot];
     p = FreeEntry();
     p.kind = kind;
@@ -210,6 +211,7 @@ void ResetAllParticles() {
     ParticlePool& pool = game.particles;
     if (pool.particles)
         std::fill(pool.particles, pool.particles + pool.particleCapacity, FreeEntry());
+    pool.targetsListed = false;
     game.play.shipTopScore = 0;
 }
 
@@ -295,6 +297,16 @@ void UpdateAndDrawParticles(ParticleRule projectileHit, ParticleRule particleExp
     D3DEngine* engine = game.process.engine;
     const float step = 60.0f / (float)MotionFramesPerSecond();
     const uint32_t now = timeGetTime();
+    // Nothing this pass does emits a target (bursts are sparks, debris and pellets, and they
+    // never displace the targets' priority), so the list stays whole to the end; entries that
+    // die or are reused meanwhile are weeded out by the hit test as it visits them.
+    pool.targets.clear();
+    for (int32_t i = 0; i < pool.particleCapacity; ++i) {
+        const Particle& p = pool.particles[i];
+        if (p.active && (IsDriftingGem(p.kind) || IsDriftingPowerUp(p.kind)))
+            pool.targets.push_back(i);
+    }
+    pool.targetsListed = true;
     for (int32_t i = 0; i < pool.particleCapacity; ++i) {
         Particle& p = pool.particles[i];
         if (!p.active) continue;
@@ -311,6 +323,7 @@ void UpdateAndDrawParticles(ParticleRule projectileHit, ParticleRule particleExp
         // A shot that has just run out hits nothing more: its miss may already have been charged.
         if (p.active && IsProjectile(p.kind) && projectileHit) projectileHit(i);
     }
+    pool.targetsListed = false;
 }
 
 bool IsPowerUp(int32_t index) {

@@ -54,7 +54,7 @@ class D3DEngine {
     void DrawMesh(MeshRecord mesh, float tx, float ty, float tz, float yaw2, float pitch2,
                   float roll2);
     void DrawMeshInBoard(MeshRecord mesh, const D3DXMATRIX* frame, float distance);
-    bool MeshesTouch(MeshRecord a, MeshRecord b);
+    bool MeshesTouch(const MeshRecord& a, const MeshRecord& b);
 
   private:
     bool cleanedUp = false;

@@ -139,7 +139,7 @@ void D3DEngine::DrawMeshInBoard(MeshRecord mesh, const D3DXMATRIX* frame, float 
                 MeshBoardMatrix(mesh, frame ? *frame : *D3DXMatrixIdentity(&identity), distance));
 }
 
-bool D3DEngine::MeshesTouch(MeshRecord a, MeshRecord b) {
+bool D3DEngine::MeshesTouch(const MeshRecord& a, const MeshRecord& b) {
     // The sum of the squared radii, widened by a fifth, against the squared distance.
     const D3DXVECTOR3 d = a.position - b.position;
     return (a.boundRadiusSq + b.boundRadiusSq) * 1.2f >= D3DXVec3LengthSq(&d);

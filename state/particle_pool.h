@@ -2,6 +2,7 @@
 // meshes the particle kinds are drawn with. Rules live in particles/.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "d3dutil/d3dx_math.h"
 #include "render/drawable_records.h"
@@ -80,4 +81,10 @@ struct ParticlePool {
     MeshRecord grapeShotMesh, bombShellMesh, broadSideMesh;
     MeshRecord sparkMesh; // a debris shard wearing the spark sprite
     MeshRecord cannonBallMesh, cannonGrapeMesh;
+    // The live drifting gems and power-ups in pool order, listed at the start of each update so
+    // that a shot's hit test visits the few targets instead of the whole pool. Only to be used
+    // while targetsListed is set: the update clears it when it ends, and so does any emission of
+    // a target, which the list would miss.
+    std::vector<int32_t> targets;
+    bool targetsListed = false;
 };

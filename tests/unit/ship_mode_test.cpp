@@ -660,4 +660,98 @@ TEST_F(ShipFixture, StartingTheModeStartsTheSeaLoop) {
     EXPECT_EQ(game.play.scoreState.modeCounter, 10);
 }
 
+// The update lists its targets once and the hit test visits only them; a scan of the whole pool
+// must find the same hits in the same order. Dense random scenes (fixed seeds) of gems,
+// power-ups, every kind of shot and some targets fading out, a few frames each: the pool, the
+// score, the armed power-up and the sounds must come out the same both ways. Bursts land in the
+// first free entries with fresh random headings, so any change of order shows in the pool.
+bool sawListed = false;
+void ListedHit(int32_t i) {
+    sawListed = sawListed || game.particles.targetsListed;
+    ProjectileHit(i);
+}
+void ScanHit(int32_t i) {
+    game.particles.targetsListed = false; // as if nothing had been listed: the whole pool
+    ProjectileHit(i);
+}
+
+TEST_F(ShipFixture, ListedTargetsHitLikeAScanOfThePool) {
+    struct Case {
+        int32_t capacity, targets, shots;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {2000, 30, 200, 1},  {2000, 120, 60, 2}, {300, 60, 150, 3},
+        {5000, 400, 400, 4}, {40, 25, 10, 5}, // full pool: bursts give up or displace the sparks
+    };
+    const ParticleKind shotKinds[] = {CannonBall, GrapePellet, FreeCannonBall, BombShellShot};
+    const ParticleKind targetKinds[] = {ShipBlue,        ShipRed,          ShipYellow,
+                                        ShipGreen,       GrapeShotPowerUp, BroadSidePowerUp,
+                                        BombShellPowerUp};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        Build(c.capacity);
+        SetFakeClock(true, kT);
+        SeedRandom(c.seed);
+        // Everything in a box about two targets wide, so most shots touch something.
+        auto in = [](float lo, float hi) { return lo + RandomUpTo(hi - lo); };
+        for (int i = 0; i < c.targets; ++i)
+            EmitParticleFor(targetKinds[Random() % 7], in(-2, 2), in(-1.5f, 0.5f), in(1, 4),
+                            in(-3, 3), in(0, 3), in(-3, 3), in(0, 0.05f), 1 + Random() % 2 * 19, 1);
+        for (int i = 0; i < c.shots; ++i)
+            EmitParticleFor(shotKinds[Random() % 4], in(-2, 2), in(-1.5f, 0.5f), in(1, 4),
+                            in(-0.1f, 0.1f), in(-0.1f, 0.1f), 0, 0.1f, 5, 1);
+        for (int i = 0; i < 20; ++i) // sparks that bursts may displace in a full pool
+            EmitParticle(Spark, 0, 0, 0, 0, 0, 0, 0.01f, 10);
+        const std::vector<Particle> scene(game.particles.particles,
+                                          game.particles.particles + c.capacity);
+
+        struct Outcome {
+            std::vector<Particle> pool;
+            int32_t score;
+            PowerUp powerUp;
+            std::vector<SoundRequest> sounds;
+        };
+        auto run = [&](ParticleRule hit) {
+            std::copy(scene.begin(), scene.end(), game.particles.particles);
+            game.play.scoreState.score = 1000;
+            game.play.powerUp = NoPowerUp;
+            sounds.clear();
+            SeedRandom(99);
+            SetFakeClock(true, kT + 1990); // the short-lived targets fade out during these frames
+            for (int f = 0; f < 3; ++f) {
+                AdvanceFakeClock(16);
+                UpdateAndDrawParticles(hit, ParticleExpired);
+            }
+            return Outcome{std::vector<Particle>(game.particles.particles,
+                                                 game.particles.particles + c.capacity),
+                           game.play.scoreState.score, game.play.powerUp, sounds};
+        };
+        sawListed = false;
+        const Outcome listed = run(ListedHit);
+        EXPECT_TRUE(sawListed);
+        const Outcome scanned = run(ScanHit);
+
+        EXPECT_FALSE(listed.sounds.empty()); // not vacuous: things were hit
+        EXPECT_EQ(listed.score, scanned.score);
+        EXPECT_EQ(listed.powerUp, scanned.powerUp);
+        ASSERT_EQ(listed.sounds.size(), scanned.sounds.size());
+        for (size_t i = 0; i < listed.sounds.size(); ++i) {
+            EXPECT_EQ(listed.sounds[i].slot, scanned.sounds[i].slot) << i;
+            EXPECT_EQ(listed.sounds[i].x, scanned.sounds[i].x) << i;
+        }
+        for (int i = 0; i < c.capacity; ++i) {
+            const Particle &a = listed.pool[i], &b = scanned.pool[i];
+            ASSERT_EQ(a.active, b.active) << i;
+            if (!a.active) continue;
+            EXPECT_EQ(a.kind, b.kind) << i;
+            EXPECT_EQ(a.position.x, b.position.x) << i;
+            EXPECT_EQ(a.position.y, b.position.y) << i;
+            EXPECT_EQ(a.position.z, b.position.z) << i;
+            EXPECT_EQ(a.heading[0], b.heading[0]) << i;
+            EXPECT_EQ(a.expiry, b.expiry) << i;
+        }
+    }
+}
+
 } // namespace
