@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -661,7 +662,9 @@ IDirect3DTexture9* IDirect3DDevice9::CreateTextureFromArgb(const uint32_t* argb,
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, (GLsizei)w, (GLsizei)h, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  argb);
     glBindTexture(GL_TEXTURE_2D, (GLuint)bound);
-    return new IDirect3DTexture9{name, w, h};
+    const bool opaque =
+        std::all_of(argb, argb + (size_t)w * h, [](uint32_t c) { return (c >> 24) == 0xFF; });
+    return new IDirect3DTexture9{name, w, h, opaque};
 }
 
 void IDirect3DDevice9::ReadBackBuffer(int x, int y, int w, int h, uint32_t* argb) {

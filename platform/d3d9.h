@@ -182,6 +182,7 @@ struct IDirect3DDevice9;
 struct IDirect3DTexture9 {
     unsigned glName;
     UINT width, height;
+    bool opaque = false; // every texel has full alpha: blending it changes nothing
     ULONG Release();
 };
 

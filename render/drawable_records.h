@@ -49,6 +49,12 @@ D3DXMATRIX MeshWorldMatrix(const MeshRecord& mesh, float tx, float ty, float tz,
 // distance).
 D3DXMATRIX MeshBoardMatrix(const MeshRecord& mesh, const D3DXMATRIX& frame, float distance);
 
+// True when drawing the mesh over anything leaves nothing of what was there: every material at
+// full alpha and every texture without a transparent texel. Such a mesh needs neither the
+// blending nor the alpha test, and its place in the draw order only matters through the depth
+// test.
+bool MeshIsOpaque(const MeshRecord& mesh);
+
 // The bounding value of a mesh: the largest squared distance of a vertex from the centre of the
 // vertices' bounding box; 0 without a mesh or vertices.
 float MeshBoundRadiusSq(ID3DXMesh* mesh);

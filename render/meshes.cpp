@@ -31,6 +31,16 @@ D3DXMATRIX MeshBoardMatrix(const MeshRecord& mesh, const D3DXMATRIX& frame, floa
     return *D3DXMatrixMultiply(&world, &world, &translation);
 }
 
+bool MeshIsOpaque(const MeshRecord& mesh) {
+    if (!mesh.materials || !mesh.textures) return false;
+    for (uint32_t i = 0; i < mesh.g_dwNumMaterials; ++i) {
+        const D3DMATERIAL9& m = mesh.materials[i];
+        if (m.Diffuse.a < 1) return false; // the lit colour's alpha is the diffuse one
+        if (mesh.textures[i] && !mesh.textures[i]->opaque) return false;
+    }
+    return true;
+}
+
 float MeshBoundRadiusSq(ID3DXMesh* mesh) {
     void* data = nullptr;
     if (!mesh || FAILED(mesh->LockVertexBuffer(D3DLOCK_READONLY, &data))) return 0;

@@ -23,4 +23,7 @@ struct World {
     float fogEnd = 0;
     int32_t mapId = 0;              // NoWorldMapId: no world drawn, texts turn white
     ObjectFog* objectFog = nullptr; // objectCount entries, parallel to objects, owned
+    // Draw every world as one with see-through parts would be drawn: in file order, blended.
+    // Only for comparing pictures; the game never sets it.
+    bool plainDrawing = false;
 };

@@ -267,7 +267,23 @@ void DrawWorld(float tx, float ty, float tz, float yaw, float pitch, float roll,
     engine->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
     World& w = game.world;
     if (!w.objects || !w.objectFog) return;
-    for (uint32_t i = 0; i < w.objectCount; ++i) {
+    // On a software rasteriser nearly all of a frame's time goes to the pixels. When nothing in
+    // the world lets anything show through, blending and the alpha test buy nothing, and the
+    // painted sky (object 0, drawn first by the file's order) goes last: the depth test then
+    // keeps it off every pixel the scenery has already covered. The picture is the same.
+    bool opaque = !w.plainDrawing && w.objectCount > 1;
+    for (uint32_t i = 0; opaque && i < w.objectCount; ++i)
+        opaque = !w.objects[i].mesh || MeshIsOpaque(w.objects[i]);
+    DWORD alphaTest = 1, blend = 1;
+    IDirect3DDevice9* device = engine->g_pd3dDevice;
+    if (opaque && device) {
+        device->GetRenderState(D3DRS_ALPHATESTENABLE, &alphaTest);
+        device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+        engine->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
+        engine->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
+    }
+    for (uint32_t k = 0; k < w.objectCount; ++k) {
+        const uint32_t i = opaque ? (k + 1) % w.objectCount : k;
         const ObjectFog& fog = w.objectFog[i];
         engine->SetRenderState(D3DRS_FOGENABLE, (uint32_t)fog.fogEnabled);
         engine->SetRenderState(D3DRS_FOGSTART, FloatBits(fog.fogStart));
@@ -281,5 +297,9 @@ void DrawWorld(float tx, float ty, float tz, float yaw, float pitch, float roll,
             w.objects[2].rotation[2] = (float)(std::sin(t) / 20.0);
             w.objects[2].rotation[1] = (float)(std::cos(t) / 25.0);
         }
+    }
+    if (opaque && device) {
+        engine->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
+        engine->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);
     }
 }

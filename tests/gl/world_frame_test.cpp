@@ -3,15 +3,19 @@
 // from the black one while its buttons and captions stay where they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "frontend/menu.h"
+#include "platform/clock.h"
 #include "platform/debug_log.h"
 #include "shell/startup_resources.h"
 #include "state/game_state.h"
 #include "tests/test_support.h"
+#include "render/drawable_records.h"
 #include "world/world.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +101,45 @@ TEST_F(WorldFrame, EveryWorldFillsTheViewAndIsLightWhereTextsStand) {
         EXPECT_GT(MeanLuminance(p, 0, 0.84, 0.25, 0.96), 0.55);
         EXPECT_GT(MeanLuminance(p, 0, 0, 1, 1), 0.6);
     }
+}
+
+// Every generated world is opaque, so it is drawn without blending and with its sky last; the
+// title over it must look as it does drawn plainly in file order with blending, pixel for pixel
+// but for rounding. The clock stands still and a first frame sets the sway, so both pictures
+// show the swaying object at the same angle. The blending and alpha test are back on afterwards
+// for the buttons, the board and the particles.
+TEST_F(WorldFrame, OpaqueWorldsDrawnSkyLastLookAsDrawnPlainly) {
+    SetFakeClock(true, 123456);
+    for (const char* name : kWorlds) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string("demo_data\\Worlds\\") + name + "\\" + name + ".VXW";
+        ForceLoadWorld(file.c_str());
+        ASSERT_NE(game.world.objects, nullptr);
+        for (int i = 0; i < game.world.objectCount; ++i)
+            EXPECT_TRUE(MeshIsOpaque(game.world.objects[i])) << i;
+        game.world.plainDrawing = true;
+        Frame(Title);
+        const std::vector<uint32_t> plain = Frame(Title);
+        game.world.plainDrawing = false;
+        const std::vector<uint32_t> fast = Frame(Title);
+        DWORD alphaTest = 0, blend = 0;
+        gl->Device()->GetRenderState(D3DRS_ALPHATESTENABLE, &alphaTest);
+        gl->Device()->GetRenderState(D3DRS_ALPHABLENDENABLE, &blend);
+        EXPECT_EQ(alphaTest, 1u);
+        EXPECT_EQ(blend, 1u);
+        int worst = 0, differing = 0;
+        for (size_t i = 0; i < plain.size(); ++i) {
+            int d = 0;
+            for (int shift : {0, 8, 16})
+                d = std::max(d, std::abs((int)((plain[i] >> shift) & 0xFF) -
+                                         (int)((fast[i] >> shift) & 0xFF)));
+            worst = std::max(worst, d);
+            differing += d > 0;
+        }
+        EXPECT_LE(worst, 2) << differing << " pixels differ";
+        EXPECT_LT(differing, (int)plain.size() / 1000);
+    }
+    SetFakeClock(false);
 }
 
 TEST_F(WorldFrame, TitleOverAWorldKeepsItsButtonsAndCaptions) {
