@@ -9,10 +9,8 @@
 #include "state/game_state.h"
 
 // Worked out once per frame by DrawMenu, before the screen is drawn.
-static D3DCOLOR screenTextColour = 0xFFFFFFFF;
-
 void SetScreenTextColour(D3DCOLOR colour) {
-    screenTextColour = colour;
+    game.menu.screenTextColour = colour;
 }
 
 static bool CursorOnButton(float x, float y, PickKind pick) {
@@ -74,6 +72,6 @@ void DrawGemIcon(float x, float y) {
 void DrawScreenText(const FontRecord& font, float x, float y, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    game.process.engine->PrintTextV(font, screenTextColour, x, y, format, args);
+    game.process.engine->PrintTextV(font, game.menu.screenTextColour, x, y, format, args);
     va_end(args);
 }

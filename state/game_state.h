@@ -79,6 +79,7 @@ struct MenuState {
     int8_t userNameLength = 0;      // 0..20
     uint8_t uploadStatus = 0;       // 0 none yet, else the first byte of the service's reply
     uint8_t uploadPending = 0;      // 1 while a sent score waits for the service's answer
+    D3DCOLOR screenTextColour = 0xFFFFFFFF; // this frame's colour of the screen texts
 };
 
 // What start-up loads and shutdown releases.

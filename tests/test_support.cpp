@@ -11,9 +11,27 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/clock.h"
 #include "platform/d3d9.h"
+#include "shell/process_reset.h"
 
 namespace fs = std::filesystem;
+
+ProcessTest::ProcessTest() {
+    ResetProcess();
+}
+
+ProcessTest::~ProcessTest() {
+    ResetProcess();
+}
+
+FakeClock::FakeClock(uint32_t start) {
+    SetFakeClock(true, start);
+}
+
+FakeClock::~FakeClock() {
+    SetFakeClock(false);
+}
 
 ScratchDir::ScratchDir(const char* name) {
     previous = fs::current_path().string();
@@ -143,10 +161,10 @@ bool RunningGame::Screenshot(const char* name) const {
     return WritePng(name, d->presentedFrame.data(), d->backBufferWidth, d->backBufferHeight);
 }
 
-void RunLoopFrames(int frames) {
+void RunLoopFrames(int frames, uint32_t ms) {
     int code = 0;
     for (int i = 0; i < frames; ++i) {
-        AdvanceFakeClock(16);
+        AdvanceFakeClock(ms);
         MSG peek;
         while (PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE) && peek.message != WM_QUIT)
             MainLoopTurn(&code);

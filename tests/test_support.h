@@ -1,10 +1,28 @@
 // Helpers shared by the tests: scratch directories, recorded message boxes, an offscreen window
 // with a live device, and screenshots.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/win32.h"
+
+// The base of every test that touches process state: each test starts from the process as it
+// started (ResetProcess) and leaves it so for the next. The resets run in the constructor and
+// destructor, so a fixture's own members (a scratch folder, a box recorder) are made after the
+// first and gone before the second.
+struct ProcessTest : ::testing::Test {
+    ProcessTest();
+    ~ProcessTest() override;
+};
+
+// Fake time from `start` milliseconds on for as long as it lives, the real clock after.
+struct FakeClock {
+    explicit FakeClock(uint32_t start = 100000);
+    ~FakeClock();
+};
 
 // A fresh directory under the build's scratch area; the test's working directory while it lives.
 struct ScratchDir {
@@ -33,9 +51,9 @@ bool SaveScreenshot(IDirect3DDevice9* device, const char* name);
 
 #include "render/d3d_engine.h"
 
-// Main-loop turns as the game runs them, 16 ms of fake time per frame: every waiting message is
+// Main-loop turns as the game runs them, `ms` of fake time per frame: every waiting message is
 // dispatched, then one idle turn draws the frame. Needs the fake clock on.
-void RunLoopFrames(int frames);
+void RunLoopFrames(int frames, uint32_t ms = 16);
 
 // A game window with a live engine on the offscreen GL driver, for rendering tests.
 struct GlWindow {

@@ -55,29 +55,13 @@ void EmptyBoard() {
     ResetSources();
 }
 
-// Idle turns and messages exactly as the main loop runs them, 16 ms of fake time per frame.
-void Turns(int frames) {
-    int code = 0;
-    for (int i = 0; i < frames; ++i) {
-        AdvanceFakeClock(16);
-        while (MainLoopTurn(&code)) {
-            MSG peek;
-            if (!PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE)) break;
-        }
-        MainLoopTurn(&code);
-    }
-}
-
 void Click() {
     PostMessage(game.process.hWnd, WM_LBUTTONDOWN, 0, 0);
 }
 
-struct FakeClock {
-    FakeClock() { SetFakeClock(true, 100000); }
-    ~FakeClock() { SetFakeClock(false); }
-};
+using BoardFrame = ProcessTest;
 
-TEST(BoardFrame, ADealtBoardReadsAsACubeOfLitGems) {
+TEST_F(BoardFrame, ADealtBoardReadsAsACubeOfLitGems) {
     RunningGame g("board_screenshot");
     ASSERT_TRUE(g.started);
     StartGame(ClassicVuvo);
@@ -89,7 +73,7 @@ TEST(BoardFrame, ADealtBoardReadsAsACubeOfLitGems) {
     EXPECT_EQ(g.Pixel(400, 590) & 0xFFFFFF, 0u);
 }
 
-TEST(BoardFrame, TheGemUnderThePickPointIsHovered) {
+TEST_F(BoardFrame, TheGemUnderThePickPointIsHovered) {
     RunningGame g("board_pick");
     ASSERT_TRUE(g.started);
     StartGame(ClassicVuvo);
@@ -111,7 +95,7 @@ TEST(BoardFrame, TheGemUnderThePickPointIsHovered) {
     ExpectHover(-1, -1, -1);
 }
 
-TEST(BoardFrame, TheRayFollowsTheDrawnPictureWhateverTheOptionsSize) {
+TEST_F(BoardFrame, TheRayFollowsTheDrawnPictureWhateverTheOptionsSize) {
     RunningGame g("board_pick_size");
     ASSERT_TRUE(g.started);
     StartGame(ClassicVuvo);
@@ -124,7 +108,7 @@ TEST(BoardFrame, TheRayFollowsTheDrawnPictureWhateverTheOptionsSize) {
     ExpectHover(4, 2, 4);
 }
 
-TEST(BoardFrame, ASmallGameSelectDestroySlideScore) {
+TEST_F(BoardFrame, ASmallGameSelectDestroySlideScore) {
     FakeClock clock;
     RunningGame g("board_small_game");
     ASSERT_TRUE(g.started);
@@ -135,17 +119,17 @@ TEST(BoardFrame, ASmallGameSelectDestroySlideScore) {
     game.play.cellColour[CellIndex(2, 2, 0)] = GemRed;
 
     AimAt(3, 2, 4);
-    Turns(1);
+    RunLoopFrames(1);
     ExpectHover(3, 2, 4);
     Click();
-    Turns(1);
+    RunLoopFrames(1);
     for (int x = 1; x <= 3; ++x)
         EXPECT_EQ(IsCellSelected(x, 2, 4), 1) << x;
 
     AimAt(1, 2, 4); // any gem of the group destroys it
-    Turns(1);
+    RunLoopFrames(1);
     Click();
-    Turns(1);
+    RunLoopFrames(1);
     EXPECT_EQ(game.play.scoreState.score, 5);
     for (int x = 1; x <= 3; ++x)
         EXPECT_EQ(CellColour(x, 2, 4), GemEmpty) << x;
@@ -154,7 +138,7 @@ TEST(BoardFrame, ASmallGameSelectDestroySlideScore) {
     EXPECT_EQ(game.play.cellSource[CellIndex(2, 2, 2)].z, 1);
     EXPECT_GT(game.play.collapseSlide, 0.0f);
 
-    Turns(120); // about two seconds
+    RunLoopFrames(120); // about two seconds
     EXPECT_EQ(game.play.collapseSlide, 0.0f);
     EXPECT_EQ(game.play.scoreState.shownScore, 5);
     EXPECT_EQ(game.menu.menuScreen, None);
@@ -176,7 +160,7 @@ int Brightness(int x, int y, int z) {
 // The gem the keys have lit pulses with a glow of its own: all through the pulse brighter than a
 // plain gem and dimmer than a selected one, so a lone lit gem never looks selected. Lit within
 // the selection, it dips under its group's glow and rises over it.
-TEST(BoardFrame, TheKeyboardsLitGemIsMarkedApartFromTheSelection) {
+TEST_F(BoardFrame, TheKeyboardsLitGemIsMarkedApartFromTheSelection) {
     RunningGame g("board_key_lit");
     ASSERT_TRUE(g.started);
     SetFakeClock(true, 400000);
@@ -205,12 +189,11 @@ TEST(BoardFrame, TheKeyboardsLitGemIsMarkedApartFromTheSelection) {
     SetFakeClock(true, 400500);
     RunFrame();
     EXPECT_GT(Brightness(2, 2, 4), Brightness(4, 2, 4) + 500);
-    SetFakeClock(false);
 }
 
 // The last gems go: "Board cleared!" shows over the board with the last burst for two seconds;
 // then a score that beats a table entry asks for initials, drawing nothing more.
-TEST(BoardFrame, EndOfGameWithAQualifyingScoreOpensTheInitials) {
+TEST_F(BoardFrame, EndOfGameWithAQualifyingScoreOpensTheInitials) {
     RunningGame g("board_end_initials");
     ASSERT_TRUE(g.started);
     SetFakeClock(true, 300000);
@@ -236,12 +219,11 @@ TEST(BoardFrame, EndOfGameWithAQualifyingScoreOpensTheInitials) {
     EXPECT_STREQ(game.menu.scoreInitials, "_");
     EXPECT_EQ(game.menu.scoreInitialsLength, 0);
     EXPECT_TRUE(d->presentedFrame.empty()); // nothing presented this turn
-    SetFakeClock(false);
 }
 
 // Equal to the lowest entry beats nothing: after the outcome the upload question follows, and the
 // frame still plays.
-TEST(BoardFrame, EndOfGameWithAnEqualScoreGoesToTheUpload) {
+TEST_F(BoardFrame, EndOfGameWithAnEqualScoreGoesToTheUpload) {
     RunningGame g("board_end_upload");
     ASSERT_TRUE(g.started);
     SetFakeClock(true, 300000);
@@ -262,11 +244,10 @@ TEST(BoardFrame, EndOfGameWithAnEqualScoreGoesToTheUpload) {
     EXPECT_EQ(game.menu.menuScreen, UploadScore);
     EXPECT_EQ(game.menu.uploadStatus, 0);
     EXPECT_FALSE(d->presentedFrame.empty());
-    SetFakeClock(false);
 }
 
 // Seven gems destroyed: the next board frame plays seven shatter sounds and clears the markers.
-TEST(BoardFrame, EachDestroyedGemSoundsOnceInTheNextFrame) {
+TEST_F(BoardFrame, EachDestroyedGemSoundsOnceInTheNextFrame) {
     RunningGame g("board_shatter_sounds");
     ASSERT_TRUE(g.started);
     StartGame(ClassicVuvo);
@@ -287,7 +268,6 @@ TEST(BoardFrame, EachDestroyedGemSoundsOnceInTheNextFrame) {
         EXPECT_EQ(game.play.cellDestroyed[i], 0) << i;
     RunFrame();
     EXPECT_EQ(shatters, 7);
-    SetSoundRecorder(nullptr);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ const char* CurrentTestName() {
     return ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
-class FontTest : public ::testing::Test {
+class FontTest : public ProcessTest {
   protected:
     ScratchDir dir{CurrentTestName()};
     HWND hwnd = nullptr;
@@ -71,7 +71,6 @@ class FontTest : public ::testing::Test {
         largeFont = D3D_DestroyFont(largeFont);
         engine.Cleanup();
         if (hwnd) DestroyWindow(hwnd);
-        ResetMessageQueue();
     }
 
     IDirect3DDevice9* Device() { return engine.g_pd3dDevice; }

@@ -15,10 +15,7 @@
 
 namespace {
 
-struct FakeClock {
-    FakeClock() { SetFakeClock(true, 100000); }
-    ~FakeClock() { SetFakeClock(false); }
-};
+using Gamepad = ProcessTest;
 
 // A virtual controller with every standard button and axis, in SDL's own order.
 struct VirtualPad {
@@ -62,7 +59,7 @@ struct VirtualPad {
     }
 };
 
-TEST(Gamepad, APluggedInPadPlaysTheMenusAndTheGame) {
+TEST_F(Gamepad, APluggedInPadPlaysTheMenusAndTheGame) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"); // no focus offscreen
     FakeClock clock;
     RunningGame g("gamepad_play");
@@ -123,7 +120,7 @@ TEST(Gamepad, APluggedInPadPlaysTheMenusAndTheGame) {
     EXPECT_EQ(game.menu.menuScreen, Pause);
 }
 
-TEST(Gamepad, HeldDirectionsRepeatAndTwoPadsBothWork) {
+TEST_F(Gamepad, HeldDirectionsRepeatAndTwoPadsBothWork) {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     FakeClock clock;
     RunningGame g("gamepad_two");

@@ -17,11 +17,6 @@
 
 namespace {
 
-struct FakeClock {
-    FakeClock() { SetFakeClock(true, 100000); }
-    ~FakeClock() { SetFakeClock(false); }
-};
-
 void KeyDown(WPARAM vk) {
     PostMessage(game.process.hWnd, WM_KEYDOWN, vk, 0);
 }
@@ -58,8 +53,10 @@ struct MenuCase {
     uint8_t lit; // hoverButton after the keys
 };
 
+using KeyPointer = ProcessTest;
+
 // Each row starts on its screen with nothing lit.
-TEST(KeyPointer, ArrowsAndTabLightTheButtonTheCursorWouldHover) {
+TEST_F(KeyPointer, ArrowsAndTabLightTheButtonTheCursorWouldHover) {
     const MenuCase cases[] = {
         {"first arrow lights the top button", Title, {VK_DOWN}, 0},
         {"first Tab lights the top button", Title, {VK_TAB}, 0},
@@ -106,7 +103,7 @@ TEST(KeyPointer, ArrowsAndTabLightTheButtonTheCursorWouldHover) {
 }
 
 // On every screen, each button the pointer can reach is the one the picking finds under it.
-TEST(KeyPointer, EveryButtonTheKeysReachIsTheHoveredOne) {
+TEST_F(KeyPointer, EveryButtonTheKeysReachIsTheHoveredOne) {
     const uint8_t screens[] = {Title,     TitleMore,    HighScores,  EnterInitials, Pause,
                                HelpAbout, IntroClassic, UploadScore, Options};
     FakeClock clock;
@@ -131,7 +128,7 @@ TEST(KeyPointer, EveryButtonTheKeysReachIsTheHoveredOne) {
 
 // Escape on a menu is the screen's way back, as a gamepad's B; where there is none it does
 // nothing. During a game it pauses, and a held Escape's repeats do not resume at once.
-TEST(KeyPointer, EscapeOnAMenuIsTheWayBack) {
+TEST_F(KeyPointer, EscapeOnAMenuIsTheWayBack) {
     const struct {
         uint8_t screen, after;
     } cases[] = {
@@ -165,7 +162,7 @@ TEST(KeyPointer, EscapeOnAMenuIsTheWayBack) {
     EXPECT_EQ(game.menu.menuScreen, None);
 }
 
-TEST(KeyPointer, ReturnAndSpacePressLikeAClick) {
+TEST_F(KeyPointer, ReturnAndSpacePressLikeAClick) {
     FakeClock clock;
     RunningGame g("keys_press");
     ASSERT_TRUE(g.started);
@@ -181,7 +178,7 @@ TEST(KeyPointer, ReturnAndSpacePressLikeAClick) {
     EXPECT_EQ(game.menu.menuScreen, Title);
 }
 
-TEST(KeyPointer, KeysTypedFastStillActOnWhatEachStepLit) {
+TEST_F(KeyPointer, KeysTypedFastStillActOnWhatEachStepLit) {
     FakeClock clock;
     RunningGame g("keys_burst");
     ASSERT_TRUE(g.started);
@@ -197,7 +194,7 @@ TEST(KeyPointer, KeysTypedFastStillActOnWhatEachStepLit) {
     EXPECT_EQ(game.play.gameType, FreeVuvo);
 }
 
-TEST(KeyPointer, KeyRepeatMovesOneStepPerRepeat) {
+TEST_F(KeyPointer, KeyRepeatMovesOneStepPerRepeat) {
     FakeClock clock;
     RunningGame g("keys_repeat");
     ASSERT_TRUE(g.started);
@@ -211,7 +208,7 @@ TEST(KeyPointer, KeyRepeatMovesOneStepPerRepeat) {
     EXPECT_EQ(game.menu.hoverButton, 3);
 }
 
-TEST(KeyPointer, TextScreensTypeAsBeforeAndReturnPressesTheFirstButton) {
+TEST_F(KeyPointer, TextScreensTypeAsBeforeAndReturnPressesTheFirstButton) {
     FakeClock clock;
     RunningGame g("keys_text");
     ASSERT_TRUE(g.started);
@@ -234,7 +231,7 @@ TEST(KeyPointer, TextScreensTypeAsBeforeAndReturnPressesTheFirstButton) {
     EXPECT_EQ(game.menu.menuScreen, HighScores);
 }
 
-TEST(KeyPointer, MovingTheMouseTakesTheCursorBack) {
+TEST_F(KeyPointer, MovingTheMouseTakesTheCursorBack) {
     FakeClock clock;
     RunningGame g("keys_mouse_back");
     ASSERT_TRUE(g.started);
@@ -259,7 +256,7 @@ void StartClassicWithKeys() {
     ASSERT_EQ(game.play.gameType, ClassicVuvo);
 }
 
-TEST(KeyPointer, ArrowsAndReturnPlayAGameOfDadoverOvod) {
+TEST_F(KeyPointer, ArrowsAndReturnPlayAGameOfDadoverOvod) {
     FakeClock clock;
     RunningGame g("keys_board_game");
     ASSERT_TRUE(g.started);
@@ -301,7 +298,7 @@ TEST(KeyPointer, ArrowsAndReturnPlayAGameOfDadoverOvod) {
     EXPECT_EQ(HoverIndex(), game.keys.litCell);
 }
 
-TEST(KeyPointer, ShiftArrowsTurnTheCubeWhileHeldAndTheLightFollows) {
+TEST_F(KeyPointer, ShiftArrowsTurnTheCubeWhileHeldAndTheLightFollows) {
     FakeClock clock;
     RunningGame g("keys_turn");
     ASSERT_TRUE(g.started);
@@ -331,7 +328,7 @@ TEST(KeyPointer, ShiftArrowsTurnTheCubeWhileHeldAndTheLightFollows) {
     EXPECT_EQ(std::memcmp(&unfocused, &game.play.boardMatrix, sizeof unfocused), 0);
 }
 
-TEST(KeyPointer, MainRowPlusAndMinusZoomOutsideTheTextFields) {
+TEST_F(KeyPointer, MainRowPlusAndMinusZoomOutsideTheTextFields) {
     FakeClock clock;
     RunningGame g("keys_zoom");
     ASSERT_TRUE(g.started);
@@ -346,7 +343,7 @@ TEST(KeyPointer, MainRowPlusAndMinusZoomOutsideTheTextFields) {
     EXPECT_FLOAT_EQ(game.play.zoom, start + 0.2f);
 }
 
-TEST(KeyPointer, EscapeDuringAGamePausesAndTheKeysResumeIt) {
+TEST_F(KeyPointer, EscapeDuringAGamePausesAndTheKeysResumeIt) {
     FakeClock clock;
     RunningGame g("keys_pause");
     ASSERT_TRUE(g.started);

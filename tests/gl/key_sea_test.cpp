@@ -14,11 +14,6 @@
 
 namespace {
 
-struct FakeClock {
-    FakeClock() { SetFakeClock(true, 300000); }
-    ~FakeClock() { SetFakeClock(false); }
-};
-
 void Key(UINT message, WPARAM vk) {
     PostMessage(game.process.hWnd, message, vk, 0);
 }
@@ -42,14 +37,16 @@ float DriftX(float cursorX) {
     return ((float)std::lround(cursorX) - hx) * (0.1f / hx);
 }
 
+using KeySea = ProcessTest;
+
 void StartSea() {
     StartGame(ShipVuvo);
     game.menu.menuScreen = None;
     RunLoopFrames(40); // the frame rate settles near 60
 }
 
-TEST(KeySea, HeldArrowsMoveTheAimFasterAndReturnFiresAtIt) {
-    FakeClock clock;
+TEST_F(KeySea, HeldArrowsMoveTheAimFasterAndReturnFiresAtIt) {
+    FakeClock clock(300000);
     RunningGame g("keys_sea_aim");
     ASSERT_TRUE(g.started);
     StartSea();
@@ -96,8 +93,8 @@ TEST(KeySea, HeldArrowsMoveTheAimFasterAndReturnFiresAtIt) {
     EXPECT_NEAR(ball->heading[0], DriftX(100), 1e-5f);
 }
 
-TEST(KeySea, ShiftControlAndXFireTheArmedPowerUpOncePerPress) {
-    FakeClock clock;
+TEST_F(KeySea, ShiftControlAndXFireTheArmedPowerUpOncePerPress) {
+    FakeClock clock(300000);
     RunningGame g("keys_sea_power");
     ASSERT_TRUE(g.started);
     StartSea();

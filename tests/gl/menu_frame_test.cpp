@@ -47,7 +47,7 @@ struct Button {
     float x, y;
 };
 
-struct MenuFrame : ::testing::Test {
+struct MenuFrame : ProcessTest {
     ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     GlWindow* gl = nullptr;
 
@@ -64,7 +64,8 @@ struct MenuFrame : ::testing::Test {
         std::filesystem::copy(GameDir() + "/demo_data/3", "demo_data/3");
     }
 
-    // gameWindow: the window takes the options as its outer size, as the game's does.
+    // A fresh game record on a new window. gameWindow: the window takes the options as its outer
+    // size, as the game's does.
     void Start(bool gameWindow = false) {
         game = GameState();
         drawnW = gameWindow ? screenW - WindowFrameWidth : screenW;
@@ -91,7 +92,6 @@ struct MenuFrame : ::testing::Test {
         game.process.engine = nullptr;
         DestroyWindow(gl->hwnd);
         delete gl;
-        game = GameState();
     }
 
     void Frame(Pixel cursor) {

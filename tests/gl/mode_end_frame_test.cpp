@@ -21,15 +21,6 @@ namespace {
 
 const int frameMs = 50; // the exact edges are the unit tests' business
 
-// Idle turns exactly as the main loop runs them, one frame of fake time each.
-void Turns(int frames) {
-    int code = 0;
-    for (int i = 0; i < frames; ++i) {
-        AdvanceFakeClock(frameMs);
-        MainLoopTurn(&code);
-    }
-}
-
 // White text pixels in a box of the last presented frame.
 int WhiteIn(const RunningGame& g, int x, int y, int w, int h) {
     int n = 0;
@@ -39,17 +30,14 @@ int WhiteIn(const RunningGame& g, int x, int y, int w, int h) {
     return n;
 }
 
-struct FakeClock {
-    FakeClock() { SetFakeClock(true, 100000); }
-    ~FakeClock() { SetFakeClock(false); }
-};
-
 void DestroyGroupAt(int x, int y, int z) {
     SelectGroup(x, y, z);
     DestroySelection();
 }
 
-TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
+using ModeEndFrame = ProcessTest;
+
+TEST_F(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
     struct Case {
         int32_t type;
         void (*play)(); // the moves that decide the game
@@ -67,7 +55,7 @@ TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
         {TimedVuvo,
          [] {
              DestroyGroupAt(0, 0, 0);
-             Turns(timedMoveMs / frameMs + 1); // nobody moves again
+             RunLoopFrames(timedMoveMs / frameMs + 1, frameMs); // nobody moves again
          },
          "Time is up!", "data/Scores/TG.VXS", 1},
         {PuzzleVuvo,
@@ -87,7 +75,7 @@ TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
              game.play.scoreState.score = 5;
              game.play.scoreState.shownScore = 5;
              game.play.scoreState.modeCounter = 0; // the tenth gem got away
-             Turns(1);
+             RunLoopFrames(1, frameMs);
          },
          "Ten gems got away!", "data/Scores/SG.VXS", 5},
     };
@@ -103,7 +91,7 @@ TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
         game.play.puzzleColour = GemRed;
         memset(&game.menu.scoreTable, 0, sizeof game.menu.scoreTable); // any score qualifies
 
-        Turns(1);
+        RunLoopFrames(1, frameMs);
         int clockBefore = WhiteIn(g, 530, 8, 150, 22); // Timed Vuvo's clock, right of the line
         if (c.type == TimedVuvo) {
             EXPECT_TRUE(g.Screenshot("mode_timed_clock.png"));
@@ -113,7 +101,7 @@ TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
         EXPECT_EQ(game.play.scoreState.score, c.score);
 
         // The outcome over the game while the score counts up, then two seconds more.
-        Turns(1);
+        RunLoopFrames(1, frameMs);
         EXPECT_EQ(ModeLineText(), c.line);
         EXPECT_GT(WhiteIn(g, 320, 8, 160, 22), 100); // the line is drawn
         if (c.type == TimedVuvo) {
@@ -123,14 +111,14 @@ TEST(ModeEndFrame, EachModeShowsItsOutcomeThenAsksForInitialsAndFillsItsTable) {
         std::string shot = std::string("mode_end_") + std::to_string(c.type) + ".png";
         EXPECT_TRUE(g.Screenshot(shot.c_str()));
         for (int i = 0; i < 1000 && game.play.scoreState.shownScore != c.score; ++i) {
-            Turns(1);
+            RunLoopFrames(1, frameMs);
             ASSERT_EQ(game.menu.menuScreen, None);
             ASSERT_EQ(ModeLineText(), c.line);
         }
-        Turns(outcomeShownMs / frameMs - 3);
+        RunLoopFrames(outcomeShownMs / frameMs - 3, frameMs);
         EXPECT_EQ(ModeLineText(), c.line);
         EXPECT_EQ(game.menu.menuScreen, None);
-        Turns(3);
+        RunLoopFrames(3, frameMs);
         ASSERT_EQ(game.menu.menuScreen, EnterInitials);
 
         // "Continue" stores the score in the table of the mode just played.

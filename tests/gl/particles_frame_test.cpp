@@ -10,18 +10,6 @@
 
 namespace {
 
-// Frames of the main loop, 16 ms of fake time each, waiting messages handled first.
-void Turns(int frames) {
-    int code = 0;
-    for (int i = 0; i < frames; ++i) {
-        AdvanceFakeClock(16);
-        MSG peek;
-        while (PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE))
-            MainLoopTurn(&code);
-        MainLoopTurn(&code);
-    }
-}
-
 struct Box {
     int x0, y0, x1, y1;
 };
@@ -40,10 +28,12 @@ bool Reddish(uint32_t rgb) {
     return r > 60 && r > 2 * gr && r > 2 * b;
 }
 
+using ParticlesFrame = ProcessTest;
+
 } // namespace
 
-TEST(ParticlesFrame, BurstOfADestroyedGemShowsAndIsGoneAfterThreeSeconds) {
-    SetFakeClock(true, 200000);
+TEST_F(ParticlesFrame, BurstOfADestroyedGemShowsAndIsGoneAfterThreeSeconds) {
+    FakeClock clock(200000);
     {
         RunningGame g("particles_frame");
         ASSERT_TRUE(g.started);
@@ -54,13 +44,13 @@ TEST(ParticlesFrame, BurstOfADestroyedGemShowsAndIsGoneAfterThreeSeconds) {
         // drawn left of and below the box looked at.
         game.play.cellColour[CellIndex(4, 4, 4)] = GemBlue;
         ResetSources();
-        Turns(40); // the frame rate settles at about 60
+        RunLoopFrames(40); // the frame rate settles at about 60
         ASSERT_GT(game.process.engine->framesPerSecond, 50);
         const std::vector<uint32_t> boardAlone = Picture(g, kAroundCentre);
 
         // The centre cell (2, 2, 2) sits at the origin of the board.
         game.play.cellDestroyed[CellIndex(2, 2, 2)] = GemRed + 1;
-        Turns(12); // about 0.2 s: the shards have spread
+        RunLoopFrames(12); // about 0.2 s: the shards have spread
         const std::vector<uint32_t> burst = Picture(g, kAroundCentre);
         int newRed = 0;
         for (size_t i = 0; i < burst.size(); ++i)
@@ -70,12 +60,11 @@ TEST(ParticlesFrame, BurstOfADestroyedGemShowsAndIsGoneAfterThreeSeconds) {
         g.Screenshot("particles_burst");
 
         AdvanceFakeClock(3000); // two seconds opaque, one fading: all freed now
-        Turns(2);
+        RunLoopFrames(2);
         EXPECT_TRUE(Picture(g, kAroundCentre) == boardAlone) << "shards left after 3 s";
         int live = 0;
         for (int i = 0; i < game.particles.particleCapacity; ++i)
             live += game.particles.particles[i].active;
         EXPECT_EQ(live, 0);
     }
-    SetFakeClock(false);
 }

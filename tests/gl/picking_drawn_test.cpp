@@ -28,11 +28,10 @@ const QuadVertex plateVertices[4] = {{0, 0, 0, 0, 1, 0, 0, 1},
 // Plate positions whose top edges fall near the top and near the bottom of the window.
 const float plateHeights[] = {1.4f, -2.04f};
 
-class PickingDrawn : public ::testing::TestWithParam<OptionSize> {};
+class PickingDrawn : public ProcessTest, public ::testing::WithParamInterface<OptionSize> {};
 
 TEST_P(PickingDrawn, ThePickPointFollowsTheDrawnPlate) {
     const OptionSize size = GetParam();
-    game = GameState{};
     game.options.screenWidth = size.width;
     game.options.screenHeight = size.height;
     // The outer size is the options' size, as in the game: the client area is smaller.
@@ -72,8 +71,6 @@ TEST_P(PickingDrawn, ThePickPointFollowsTheDrawnPlate) {
         SetTestCursor(false);
     }
     gl.engine.DeleteVB_v2(plate);
-    game.process.engine = nullptr;
-    game.process.hWnd = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionSizes, PickingDrawn, ::testing::ValuesIn(optionSizes),

@@ -21,18 +21,6 @@ void RecordSound(const SoundRequest& r) {
     sounds.push_back(r);
 }
 
-// Frames of the main loop, ms of fake time each, waiting messages handled first.
-void Turns(int frames, uint32_t ms = 16) {
-    int code = 0;
-    for (int i = 0; i < frames; ++i) {
-        AdvanceFakeClock(ms);
-        MSG peek;
-        while (PeekMessage(&peek, nullptr, 0, 0, PM_NOREMOVE))
-            MainLoopTurn(&code);
-        MainLoopTurn(&code);
-    }
-}
-
 bool IsDriftingGem(const Particle& p) {
     return p.active && p.kind >= ShipBlue && p.kind <= ShipGreen;
 }
@@ -66,10 +54,12 @@ bool Has(int32_t slot, int32_t tag, int32_t looped) {
     return false;
 }
 
+using ShipGame = ProcessTest;
+
 } // namespace
 
-TEST(ShipGame, AimFireHitThenTenEscapesEndTheGame) {
-    SetFakeClock(true, 300000);
+TEST_F(ShipGame, AimFireHitThenTenEscapesEndTheGame) {
+    FakeClock clock(300000);
     {
         RunningGame g("ship_game");
         ASSERT_TRUE(g.started);
@@ -77,17 +67,17 @@ TEST(ShipGame, AimFireHitThenTenEscapesEndTheGame) {
         SetSoundRecorder(RecordSound);
         StartGame(ShipVuvo);
         EXPECT_TRUE(Has(SeaLoopSound, SeaLoopTag, 1));
-        Turns(1);
+        RunLoopFrames(1);
         EXPECT_EQ(LiveGems() + LivePowerUps(), 1) << "a fresh process launches at once";
         EXPECT_EQ(game.play.nextShipSpawn, 300016u + 3000u);
-        Turns(40); // the frame rate settles at about 60 before the gun is aimed
+        RunLoopFrames(40); // the frame rate settles at about 60 before the gun is aimed
         ASSERT_GT(game.process.engine->framesPerSecond, 50);
 
         // Wait for a gem whose meeting point lies well inside the view, then aim there.
         int target = -1;
         Meeting m = {};
         for (int frame = 0; frame < 900 && target < 0; ++frame) {
-            Turns(1);
+            RunLoopFrames(1);
             for (int i = 0; i < game.particles.particleCapacity; ++i) {
                 const Particle& p = game.particles.particles[i];
                 if (!IsDriftingGem(p)) continue;
@@ -109,13 +99,13 @@ TEST(ShipGame, AimFireHitThenTenEscapesEndTheGame) {
                       h2 - (int)std::lround(ay / 0.1f * h2));
         sounds.clear();
         PostMessage(game.process.hWnd, WM_LBUTTONDOWN, 0, 0);
-        Turns(3);
+        RunLoopFrames(3);
         ASSERT_TRUE(Has(CannonSound, 1, 0)) << "the boom of the shot";
         g.Screenshot("ship_muzzle_flash.png");
 
         int frames = 0;
         while (game.play.scoreState.score == 0 && frames < (int)m.steps + 20) {
-            Turns(1);
+            RunLoopFrames(1);
             ++frames;
         }
         EXPECT_EQ(game.play.scoreState.score, 5);
@@ -133,7 +123,7 @@ TEST(ShipGame, AimFireHitThenTenEscapesEndTheGame) {
             shards += p.active && p.kind == colour;
         }
         EXPECT_EQ(shards, 20) << "shards of the gem's colour";
-        Turns(4);
+        RunLoopFrames(4);
         g.Screenshot("ship_hit.png");
 
         // Now hold fire: every launched gem gets away. Ten misses end the game.
@@ -141,7 +131,7 @@ TEST(ShipGame, AimFireHitThenTenEscapesEndTheGame) {
         int8_t lastLeft = game.play.scoreState.modeCounter;
         EXPECT_EQ(lastLeft, 10);
         for (int frame = 0; frame < 2000 && game.menu.menuScreen == None; ++frame) {
-            Turns(1, 100);
+            RunLoopFrames(1, 100);
             const int8_t left = game.play.scoreState.modeCounter;
             EXPECT_LE(left, lastLeft);
             lastLeft = left;
@@ -152,8 +142,5 @@ TEST(ShipGame, AimFireHitThenTenEscapesEndTheGame) {
         EXPECT_EQ(game.play.scoreState.score, 5) << "the ball that hit never cost anything";
         EXPECT_TRUE(Has(SeaLoopSound, SeaLoopTag, -1)) << "the sea stops with the game";
         EXPECT_EQ(LiveGems() + LivePowerUps(), 0) << "nothing of the game is left in the pool";
-        SetSoundRecorder(nullptr);
-        SetTestCursor(false);
     }
-    SetFakeClock(false);
 }

@@ -18,9 +18,10 @@ const char* const largeFontTrace = "D3D_LoadFont\n  -->D3DXCreateFont(...) // He
 const char* const destroyTrace =
     "D3D_DestroyFont()\n  --> Release font\n  --> D3D_DestroyFont() done.\n\n";
 
-TEST(StartupFonts, MadeAfterTheDeviceAndReleasedBeforeTheEngine) {
+using StartupFonts = ProcessTest;
+
+TEST_F(StartupFonts, MadeAfterTheDeviceAndReleasedBeforeTheEngine) {
     ScratchDir dir("startup_fonts");
-    game = GameState{};
     LoadString(nullptr, IDC_VEXLO, game.process.className, sizeof game.process.className);
     RegisterWindowClass(nullptr);
     ASSERT_EQ(InitGame(nullptr, SW_SHOWDEFAULT), 1);
@@ -44,8 +45,6 @@ TEST(StartupFonts, MadeAfterTheDeviceAndReleasedBeforeTheEngine) {
     EXPECT_LT(at, log.find("D3DEngine::Cleanup()"));
 
     DestroyWindow(game.process.hWnd);
-    ResetMessageQueue();
-    game = GameState{};
 }
 
 } // namespace

@@ -40,7 +40,9 @@ FirstBoard StartAt(uint64_t ms, const char* name) {
     return board;
 }
 
-TEST(StartupSeed, StartsAFewMillisecondsApartDealDifferentBoards) {
+using StartupSeed = ProcessTest;
+
+TEST_F(StartupSeed, StartsAFewMillisecondsApartDealDifferentBoards) {
     // Three hours and a bit after boot, and past the 32-bit wrap.
     const uint64_t boot = 3ull * 3600 * 1000 + 171, wrapped = 0x100000000ull + 171;
     FirstBoard a = StartAt(boot, "seed_a");
@@ -64,7 +66,6 @@ TEST(StartupSeed, StartsAFewMillisecondsApartDealDifferentBoards) {
     for (int i = 0; i < CellCount; ++i)
         byHand.colours[i] = (uint8_t)game.play.cellColour[i];
     EXPECT_TRUE(c == byHand);
-    game = GameState{};
 }
 
 } // namespace

@@ -25,7 +25,7 @@ namespace {
 const int screenW = 800, screenH = 600;
 const char* const kWorlds[] = {"Lagoon", "Pass", "Cavern", "Garden", "Ship"};
 
-struct WorldFrame : ::testing::Test {
+struct WorldFrame : ProcessTest {
     ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     BoxRecorder boxes;
     GlWindow* gl = nullptr;
@@ -33,7 +33,6 @@ struct WorldFrame : ::testing::Test {
     void SetUp() override {
         fs::create_directory_symlink(fs::path(GameDir()) / "demo_data", "demo_data");
         ASSERT_TRUE(StartDebugLog());
-        game = GameState();
         gl = new GlWindow(screenW, screenH);
         ASSERT_TRUE(gl->Ready());
         game.process.engine = &gl->engine;
@@ -48,7 +47,6 @@ struct WorldFrame : ::testing::Test {
         SetTestCursor(true, 790, 590); // on no button
     }
     void TearDown() override {
-        SetTestCursor(false);
         if (!gl) return;
         FreeWorldObjects(&gl->engine);
         DeleteQuads();
@@ -57,7 +55,6 @@ struct WorldFrame : ::testing::Test {
         game.process.engine = nullptr;
         DestroyWindow(gl->hwnd);
         delete gl;
-        game = GameState();
     }
 
     std::vector<uint32_t> Frame(uint8_t screen) {

@@ -12,14 +12,13 @@
 #include "platform/random.h"
 #include "game/selection.h"
 #include "platform/clock.h"
+#include "tests/test_support.h"
 
 namespace {
 
 typedef std::tuple<int, int, int> Cell;
 
-struct BoardTest : ::testing::Test {
-    void SetUp() override { game = GameState(); }
-    void TearDown() override { SetFakeClock(false); }
+struct BoardTest : ProcessTest {
 
     static void Fill(GemColour c) {
         for (int i = 0; i < CellCount; ++i)

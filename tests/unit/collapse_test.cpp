@@ -14,8 +14,7 @@
 
 namespace {
 
-struct CollapseTest : ::testing::Test {
-    void SetUp() override { game = GameState(); }
+struct CollapseTest : ProcessTest {
 
     static void Fill(GemColour c) {
         for (int i = 0; i < CellCount; ++i)

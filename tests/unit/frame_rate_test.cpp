@@ -5,14 +5,12 @@
 #include "render/d3d_engine.h"
 #include "tests/test_support.h"
 
-// A fake clock, and a scratch folder for the engine's trace.
-struct FakeClock {
+// Each test with a scratch folder of its own for the engine's trace.
+struct FrameRate : ProcessTest {
     ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-    explicit FakeClock(uint32_t start) { SetFakeClock(true, start); }
-    ~FakeClock() { SetFakeClock(false); }
 };
 
-TEST(FrameRate, OneBeforeTheFirstFrameFourAfterIt) {
+TEST_F(FrameRate, OneBeforeTheFirstFrameFourAfterIt) {
     FakeClock clock(5000);
     D3DEngine engine;
     EXPECT_EQ(engine.framesPerSecond, 1);
@@ -22,7 +20,7 @@ TEST(FrameRate, OneBeforeTheFirstFrameFourAfterIt) {
     EXPECT_EQ(engine.nextRateTime, 5250u);
 }
 
-TEST(FrameRate, FramesEveryTenMillisecondsReadAboutOneHundred) {
+TEST_F(FrameRate, FramesEveryTenMillisecondsReadAboutOneHundred) {
     FakeClock clock(1000);
     D3DEngine engine;
     engine.UpdateFrameRate();

@@ -13,15 +13,7 @@
 
 namespace {
 
-struct InputTest : ::testing::Test {
-    void SetUp() override {
-        game = GameState();
-        ResetMessageQueue();
-    }
-    void TearDown() override {
-        SetTestCursor(false);
-        ResetMessageQueue();
-    }
+struct InputTest : ProcessTest {
     static LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
         return WndProc(nullptr, message, wParam, lParam);
     }

@@ -8,6 +8,7 @@
 #include "game/picking.h"
 #include "shell/key_navigation.h"
 #include "state/game_state.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -89,8 +90,10 @@ TEST(NavigationRule, DistanceRanksNearestFirst) {
     EXPECT_EQ(order[4], 4);
 }
 
+using CursorOnPointRule = ProcessTest;
+
 // The cursor put on a point: the pick ray built from that cursor passes through the point.
-TEST(CursorOnPoint, ThePickRayFromThereMeetsThePoint) {
+TEST_F(CursorOnPointRule, ThePickRayFromThereMeetsThePoint) {
     const int sizes[][2] = {{800, 600}, {1024, 768}, {640, 480}};
     const D3DXVECTOR3 points[] = {{0, 0, 0}, {1.5f, -0.7f, 0}, {-2.3f, 1.9f, 1.2f}, {2, 2, -2}};
     for (const auto& size : sizes) {
@@ -114,8 +117,7 @@ TEST(CursorOnPoint, ThePickRayFromThereMeetsThePoint) {
     }
 }
 
-TEST(CursorOnPoint, APointBehindTheRaysStartHasNoCursor) {
-    game = GameState{};
+TEST_F(CursorOnPointRule, APointBehindTheRaysStartHasNoCursor) {
     float x, y;
     EXPECT_FALSE(CursorOnPoint(D3DXVECTOR3{0, 0, -4.5f}, &x, &y));
     EXPECT_FALSE(CursorOnPoint(D3DXVECTOR3{0, 0, -6}, &x, &y));

@@ -42,10 +42,11 @@ std::string TableFile(const char* name, int32_t score) {
 
 const char* const optionsFile = "800\n600\n2000\n1\n0\nEOF\n";
 
-struct MenuCommands : ::testing::Test {
+struct MenuCommands : ProcessTest {
     ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     BoxRecorder boxes;
 
+    // Also called by a test between its cases, to start each case afresh.
     void SetUp() override {
         game = GameState();
         ResetMessageQueue();
@@ -68,9 +69,6 @@ struct MenuCommands : ::testing::Test {
     }
     void TearDown() override {
         DestroyParticleSystem(); // the options save builds one
-        SetSoundRecorder(nullptr);
-        SetOpenUrlRecorder(nullptr);
-        ResetMessageQueue();
     }
 
     static int ScreenSounds() {

@@ -20,13 +20,11 @@ namespace {
 
 const uint32_t start = 100000;
 
-struct ModeEndTest : ::testing::Test {
+struct ModeEndTest : ProcessTest {
     void SetUp() override {
-        game = GameState();
         SetFakeClock(true, start);
         SeedRandom(5);
     }
-    void TearDown() override { SetFakeClock(false); }
 
     static void Fill(GemColour c) {
         for (int i = 0; i < CellCount; ++i)

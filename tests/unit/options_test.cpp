@@ -43,13 +43,12 @@ static const OptionsCase optionsCases[] = {
     {"binary_bytes", "\x01\xff\x80\x00\x7f", false, -7, -7, -7, 0, 0, 5},
 };
 
-class OptionsFile : public ::testing::TestWithParam<OptionsCase> {};
+class OptionsFile : public ProcessTest, public ::testing::WithParamInterface<OptionsCase> {};
 
 TEST_P(OptionsFile, LoadsAsTheGameReadsIt) {
     const OptionsCase& c = GetParam();
     ScratchDir dir(c.name);
     WriteFile(dir.File("Options.dat"), std::string(c.file, c.size ? c.size : strlen(c.file)));
-    game = GameState{};
     game.options.screenWidth = game.options.screenHeight = game.options.particleLevel = -7;
     game.options.optionFlag = game.options.renderBackground = 9;
     EXPECT_EQ(LoadOptionsFrom(dir.File("Options.dat").c_str()), c.ok);
@@ -63,9 +62,10 @@ TEST_P(OptionsFile, LoadsAsTheGameReadsIt) {
 INSTANTIATE_TEST_SUITE_P(Cases, OptionsFile, ::testing::ValuesIn(optionsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Options, MissingFileFailsAndChangesNothing) {
+using OptionsTest = ProcessTest;
+
+TEST_F(OptionsTest, MissingFileFailsAndChangesNothing) {
     ScratchDir dir("options_missing");
-    game = GameState{};
     EXPECT_FALSE(LoadOptionsFrom(dir.File("Options.dat").c_str()));
     EXPECT_EQ(game.options.screenWidth, 800);
     EXPECT_EQ(game.options.particleLevel, 2000);
@@ -73,19 +73,17 @@ TEST(Options, MissingFileFailsAndChangesNothing) {
 
 // On Linux a directory opens for reading and reads as nothing; it must not pass for a file that
 // leaves the built-in values standing.
-TEST(Options, ADirectoryInThePlaceOfTheFileFails) {
+TEST_F(OptionsTest, ADirectoryInThePlaceOfTheFileFails) {
     ScratchDir dir("options_directory");
     std::filesystem::create_directory(dir.File("Options.dat"));
-    game = GameState{};
     EXPECT_FALSE(LoadOptionsFrom(dir.File("Options.dat").c_str()));
     EXPECT_EQ(game.options.screenWidth, 800);
 }
 
-TEST(Options, SaveWritesTheSixLinesByteExact) {
+TEST_F(OptionsTest, SaveWritesTheSixLinesByteExact) {
     ScratchDir dir("options_save");
     const std::string text = "1024\n768\n5000\n0\n0\nEOF\n";
     WriteFile(dir.File("Options.dat"), text);
-    game = GameState{};
     ASSERT_TRUE(LoadOptionsFrom(dir.File("Options.dat").c_str()));
     WriteFile(dir.File("Options.dat"), "junk");
     ASSERT_TRUE(SaveOptionsTo(dir.File("Options.dat").c_str()));
@@ -96,30 +94,27 @@ TEST(Options, SaveWritesTheSixLinesByteExact) {
               1);
 }
 
-TEST(Options, FlagsAreWrittenAsOneOrZero) {
+TEST_F(OptionsTest, FlagsAreWrittenAsOneOrZero) {
     ScratchDir dir("options_flags");
-    game = GameState{};
     game.options.optionFlag = 5;
     game.options.renderBackground = 0;
     ASSERT_TRUE(SaveOptionsTo(dir.File("Options.dat").c_str()));
     EXPECT_EQ(ReadFile(dir.File("Options.dat")), "800\n600\n2000\n1\n0\nEOF\n");
 }
 
-TEST(Options, FailedSaveKeepsTheOldFile) {
+TEST_F(OptionsTest, FailedSaveKeepsTheOldFile) {
     ScratchDir dir("options_failed_save");
     WriteFile(dir.File("Options.dat"), "640\n480\n500\n1\n1\nEOF\n");
     // A read-only options file is the player's choice: the save fails and leaves it alone.
     std::filesystem::permissions(dir.File("Options.dat"), std::filesystem::perms::owner_read);
-    game = GameState{};
     EXPECT_FALSE(SaveOptionsTo(dir.File("Options.dat").c_str()));
     EXPECT_EQ(ReadFile(dir.File("Options.dat")), "640\n480\n500\n1\n1\nEOF\n");
 }
 
-TEST(Options, ReadsThroughTheGamePath) {
+TEST_F(OptionsTest, ReadsThroughTheGamePath) {
     ScratchDir dir("options_game_path");
     std::filesystem::create_directory("demo_data");
     WriteFile("demo_data/Options.dat", "300 200 100 1 0 EOF");
-    game = GameState{};
     EXPECT_TRUE(LoadOptions());
     EXPECT_EQ(game.options.screenWidth, 300);
     EXPECT_EQ(game.options.renderBackground, 0);

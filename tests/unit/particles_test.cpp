@@ -17,12 +17,11 @@ namespace {
 
 const uint32_t kT = 500000;
 
-struct PoolFixture : ::testing::Test {
+struct PoolFixture : ProcessTest {
     // The pool traces into DebugLog.txt: one folder per test, so tests can run side by side.
     ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     D3DEngine engine; // no device: draws are skipped after the material is set
     D3DMATERIAL9 debrisMaterial = {};
-    GameState saved = game;
 
     void SetUp() override {
         SetFakeClock(true, kT);
@@ -30,11 +29,7 @@ struct PoolFixture : ::testing::Test {
         engine.framesPerSecond = 60;
         game.play.scoreState.score = 0;
     }
-    void TearDown() override {
-        Destroy();
-        SetFakeClock(false);
-        game = saved;
-    }
+    void TearDown() override { Destroy(); }
     void Build(int32_t capacity) {
         game.process.engine = nullptr; // no meshes to load
         InitParticleSystem(capacity);

@@ -8,6 +8,7 @@
 
 #include "state/game_state.h"
 #include "game/picking.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -43,11 +44,10 @@ const PickCase pickCases[] = {
     {"small_options_short", 400, 300, 13, false},
 };
 
-class PickRayRule : public ::testing::TestWithParam<PickCase> {};
+class PickRayRule : public ProcessTest, public ::testing::WithParamInterface<PickCase> {};
 
 TEST_P(PickRayRule, ThePickPointIsTenPixelsBelowTheCursor) {
     const PickCase& c = GetParam();
-    game = GameState{};
     game.options.screenWidth = c.width;
     game.options.screenHeight = c.height;
     const float top = 0.5f;
@@ -64,9 +64,10 @@ TEST_P(PickRayRule, ThePickPointIsTenPixelsBelowTheCursor) {
 INSTANTIATE_TEST_SUITE_P(Cases, PickRayRule, ::testing::ValuesIn(pickCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using Picking = ProcessTest;
+
 // A quad is its triangle fan; its own position and the caller's extra offset both move it.
-TEST(Picking, QuadsAreTestedAsTheirFanAtTheirPlace) {
-    game = GameState{};
+TEST_F(Picking, QuadsAreTestedAsTheirFanAtTheirPlace) {
     QuadVertex v[4] = {{0, 0, 0, 0, 1, 0, 0, 1},
                        {0, 0.4f, 0, 0, 1, 0, 0, 0},
                        {1.5f, 0.4f, 0, 0, 1, 0, 1, 0},

@@ -21,6 +21,7 @@
 #include "game/score.h"
 #include "online/score_client.h"
 #include "tests/score_code_cases.h"
+#include "tests/test_support.h"
 
 namespace {
 
@@ -135,17 +136,14 @@ std::string ErrorOf(const std::string& url) {
     return "";
 }
 
-// Each test starts from the default service address and short, but not tiny, time limits.
-struct ScoreService : testing::Test {
+// Each test starts from a fresh process, the default service address and short, but not tiny,
+// time limits.
+struct ScoreService : ProcessTest {
     void SetUp() override {
         unsetenv("VEXLO_SCORE_SERVICE");
         scoreServiceTimeouts = {3000, 5000};
-        memset(game.menu.userName, 0, sizeof game.menu.userName);
     }
-    void TearDown() override {
-        unsetenv("VEXLO_SCORE_SERVICE");
-        scoreServiceTimeouts = {DefaultConnectTimeoutMs, DefaultTotalTimeoutMs};
-    }
+    void TearDown() override { unsetenv("VEXLO_SCORE_SERVICE"); }
 };
 
 const char* const noReply = "InternetOpenUrl() error.";

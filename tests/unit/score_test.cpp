@@ -9,9 +9,7 @@
 
 namespace {
 
-struct ScoreTest : ::testing::Test {
-    void SetUp() override { game = GameState(); }
-};
+struct ScoreTest : ProcessTest {};
 
 TEST_F(ScoreTest, DestroyingNGemsScoresHalfNSquaredPlusOne) {
     const int points[][2] = {{1, 1},  {2, 3},  {3, 5},   {4, 9},    {5, 13},     {6, 19}, {7, 25},
@@ -66,10 +64,7 @@ struct ShownScoreTest : ScoreTest {
     // The engine traces its clean-up here; one folder per test, as ctest runs them side by side.
     ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     D3DEngine engine;
-    void SetUp() override {
-        ScoreTest::SetUp();
-        game.process.engine = &engine;
-    }
+    void SetUp() override { game.process.engine = &engine; }
     void TearDown() override { game.process.engine = nullptr; }
 };
 

@@ -32,12 +32,11 @@ void RecordSound(const SoundRequest& r) {
     sounds.push_back(r);
 }
 
-struct ShipFixture : ::testing::Test {
+struct ShipFixture : ProcessTest {
     // The pool traces into DebugLog.txt: one folder per test, so tests can run side by side.
     ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     BoxRecorder boxes; // a new game may look for files this folder does not have
     D3DEngine engine;  // no device: MeshesTouch needs none, drawing is skipped
-    GameState saved = game;
 
     void SetUp() override {
         SetFakeClock(true, kT);
@@ -56,12 +55,8 @@ struct ShipFixture : ::testing::Test {
         SetSoundRecorder(RecordSound);
     }
     void TearDown() override {
-        SetSoundRecorder(nullptr);
-        SetTestCursor(false);
         game.process.engine = nullptr;
         DestroyParticleSystem();
-        SetFakeClock(false);
-        game = saved;
     }
     // A pool without meshes, but with the sizes the hit test reads.
     void Build(int32_t capacity) {

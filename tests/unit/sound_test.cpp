@@ -193,7 +193,9 @@ struct LoadedSound : SoundFolder {
     ALuint Source(int slot, int i) const { return sound.slots[slot].sources[i]; }
 };
 
-TEST(SoundSlots, ThreePlaysOnTwoSourcesRestartTheFirst) {
+using SoundSlots = ProcessTest;
+
+TEST_F(SoundSlots, ThreePlaysOnTwoSourcesRestartTheFirst) {
     LoadedSound s("sound_rotation");
     ASSERT_EQ(s.sound.loadedCount, 2);
     // Looped so that they are still playing when looked at.
@@ -209,7 +211,7 @@ TEST(SoundSlots, ThreePlaysOnTwoSourcesRestartTheFirst) {
     EXPECT_EQ(SourceInt(s.Source(0, 1), AL_SOURCE_STATE), AL_PLAYING);
 }
 
-TEST(SoundSlots, StopSoundStopsOnlyTheSourcesOfItsTag) {
+TEST_F(SoundSlots, StopSoundStopsOnlyTheSourcesOfItsTag) {
     LoadedSound s("sound_stop_tag");
     s.sound.PlaySound(1, 100, 1, 0, 0, 0);
     s.sound.PlaySound(1, 1, 1, 0, 0, 0);
@@ -225,7 +227,7 @@ TEST(SoundSlots, StopSoundStopsOnlyTheSourcesOfItsTag) {
     EXPECT_EQ(s.sound.slots[1].tags[2], -1);
 }
 
-TEST(SoundSlots, LoopFlagComesFromTheFileAndEachPlayDecides) {
+TEST_F(SoundSlots, LoopFlagComesFromTheFileAndEachPlayDecides) {
     LoadedSound s("sound_loop_flag");
     EXPECT_EQ(SourceInt(s.Source(0, 0), AL_LOOPING), AL_FALSE);
     for (int i = 0; i < 3; ++i)
@@ -235,7 +237,7 @@ TEST(SoundSlots, LoopFlagComesFromTheFileAndEachPlayDecides) {
     s.sound.StopSound(1, 1);
 }
 
-TEST(SoundSlots, RequestsOutsideTheCatalogueAreIgnored) {
+TEST_F(SoundSlots, RequestsOutsideTheCatalogueAreIgnored) {
     LoadedSound s("sound_out_of_range");
     for (int slot : {-1, 2, 49, 1 << 30}) {
         s.sound.PlaySound(slot, 1, 0, 0, 0, 0);
@@ -247,7 +249,7 @@ TEST(SoundSlots, RequestsOutsideTheCatalogueAreIgnored) {
             EXPECT_NE(SourceInt(s.Source(slot, i), AL_SOURCE_STATE), AL_PLAYING);
 }
 
-TEST(SoundSlots, GameRequestsReachTheLiveSoundSystem) {
+TEST_F(SoundSlots, GameRequestsReachTheLiveSoundSystem) {
     LoadedSound s("sound_requests");
     static std::vector<SoundRequest> seen;
     seen.clear();

@@ -54,7 +54,9 @@ struct GameFolder {
     }
 };
 
-TEST(GeneratedWorlds, CatalogueNamesFourWorldsAndLeavesTheShipOut) {
+using GeneratedWorlds = ProcessTest;
+
+TEST_F(GeneratedWorlds, CatalogueNamesFourWorldsAndLeavesTheShipOut) {
     const std::string catalogue = ReadFile(GameDir() + "/demo_data/Worlds/Worlds.dat");
     std::vector<std::string> names;
     size_t at = 0;
@@ -79,7 +81,7 @@ TEST(GeneratedWorlds, CatalogueNamesFourWorldsAndLeavesTheShipOut) {
 
 // Each world file read by the game's loader gives back what the generator put in: every object
 // loaded, each with its fog, the scene's fog range and a map id of its own.
-TEST(GeneratedWorlds, LoaderReadsWhatTheGeneratorMeant) {
+TEST_F(GeneratedWorlds, LoaderReadsWhatTheGeneratorMeant) {
     GameFolder folder("generated_worlds_load");
     int swaying = 0;
     for (const GeneratedWorld& w : Worlds()) {
@@ -120,7 +122,7 @@ aiVector3D Cross(const aiVector3D& a, const aiVector3D& b) {
 }
 
 // Our reader against Assimp on every world mesh, and the facts the game relies on.
-TEST(GeneratedWorlds, EveryMeshAgreesWithAssimp) {
+TEST_F(GeneratedWorlds, EveryMeshAgreesWithAssimp) {
     const aiVector3D eye(0, 3.89f, -5); // the camera in the world's own frame
     for (const GeneratedWorld& w : Worlds()) {
         for (const WorldObjectFile& o : w.objects) {

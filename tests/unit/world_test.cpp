@@ -22,7 +22,7 @@ namespace {
 // Three small meshes told apart by the red of their material.
 const float kRedA = 0.25f, kRedB = 0.5f, kRedC = 0.75f;
 
-struct WorldTest : ::testing::Test {
+struct WorldTest : ProcessTest {
     ScratchDir dir{::testing::UnitTest::GetInstance()->current_test_info()->name()};
     BoxRecorder boxes;
     D3DEngine engine;
@@ -32,7 +32,6 @@ struct WorldTest : ::testing::Test {
         WriteFile("a.x", fixtures::SquareXFile(1, kRedA, 0, 0));
         WriteFile("b.x", fixtures::SquareXFile(1, kRedB, 0, 0));
         WriteFile("c.x", fixtures::SquareXFile(1, kRedC, 0, 0));
-        game = GameState{};
         game.process.engine = &engine;
         game.options.renderBackground = 1;
         // The world before: no objects, fog 1 to 2, map 7.
@@ -40,11 +39,7 @@ struct WorldTest : ::testing::Test {
         game.world.fogEnd = 2;
         game.world.mapId = 7;
     }
-    void TearDown() override {
-        FreeWorldObjects(&engine);
-        SetFakeClock(false);
-        game = GameState{};
-    }
+    void TearDown() override { FreeWorldObjects(&engine); }
 
     // One character per object slot: 'a', 'b', 'c' for the mesh in it, '-' for an empty slot.
     static std::string Slots() {
