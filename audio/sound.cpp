@@ -22,6 +22,7 @@ Sound::Sound() {
         listenerOrientation[i] = orientation[i];
     initialised = 0;
     ownsDevice = 0;
+    muted = 0;
     device = nullptr;
     context = nullptr;
     DebugLog().Write("<Sound> End: Sound()\n");
@@ -113,6 +114,12 @@ void Sound::ApplyListener() {
     alListenerfv(AL_POSITION, listenerPosition);
     alListenerfv(AL_VELOCITY, listenerVelocity);
     alListenerfv(AL_ORIENTATION, listenerOrientation);
+    alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+}
+
+void Sound::SetMuted(bool mute) {
+    muted = mute ? 1 : 0;
+    if (initialised) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
 }
 
 bool Sound::LoadSound(const char* fileName, int32_t sourceCount) {
@@ -188,6 +195,7 @@ void Sound::PlaySound(int32_t slot, int32_t tag, int32_t looped, float x, float 
     if (slot < 0 || slot >= slotCapacity) return;
     SoundSlot& s = slots[slot];
     if (!s.sources || s.sourceCount <= 0) return;
+    if (muted && !looped) return; // it would be over, unheard, long before sound comes back
     ALuint source = s.sources[s.nextSource];
     const ALfloat position[3] = {x, y, z};
     alSourcefv(source, AL_POSITION, position);

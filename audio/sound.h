@@ -27,6 +27,7 @@ class Sound {
     float listenerOrientation[6]; // "at", then "up"
     uint8_t initialised;
     uint8_t ownsDevice;
+    uint8_t muted; // the listener hears nothing; loops keep their place and come back on unmute
     ALCdevice* device;
     ALCcontext* context;
 
@@ -39,7 +40,12 @@ class Sound {
     bool InitSoundSystem(const char* deviceName, int32_t capacity, bool openDevice);
     // Fills the next slot from a WAV file, with sourceCount sources sharing its buffer.
     bool LoadSound(const char* fileName, int32_t sourceCount);
+    // Position, orientation and the gain (0 while muted).
     void ApplyListener();
+    // Silences everything at once (the listener's gain) or lets it be heard again. Loops keep
+    // running unheard, so one that should be playing is heard again the moment sound is back;
+    // one-shot effects asked for while muted are dropped.
+    void SetMuted(bool mute);
     // Plays the slot on its next source in rotation; with every source busy the oldest restarts.
     // Slots outside the catalogue are ignored.
     void PlaySound(int32_t slot, int32_t tag, int32_t looped, float x, float y, float z);

@@ -2,6 +2,7 @@
 #include "frontend/menu.h"
 
 #include "frontend/menu_draw.h"
+#include "game/hud.h"
 #include "state/game_state.h"
 #include "world/world.h"
 
@@ -46,6 +47,7 @@ void DrawMenu() {
     game.menu.hoverButton = NoButton;
     game.keys.buttonCount = 0;
     DrawScreen(game.menu.menuScreen);
+    DrawSettingsNotice();
     game.keys.drawnScreen = game.menu.menuScreen;
     game.keys.drawnSinceStep = 1;
     engine->SetRenderState(D3DRS_ZENABLE, 1);

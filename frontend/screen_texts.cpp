@@ -37,7 +37,9 @@ const char* const keysHelpTexts[2] = {
     "Arrows, d-pad: aim the cannon\n"
     "Return, Space, A: fire the cannon\n"
     "Shift, Control, X: fire the power-up\n"
-    "Escape, Start: pause the game",
+    "Escape, Start: pause the game\n"
+    "M, Back: sound off or on\n"
+    "F11, Alt+Return: full screen or window",
 };
 
 static const IntroTexts introClassic = {

@@ -5,6 +5,7 @@
 
 #include "game/mode_end.h"
 #include "game/score.h"
+#include "platform/clock.h"
 #include "state/game_state.h"
 #include "world/world.h"
 
@@ -93,6 +94,19 @@ void DrawHud() {
     DrawModeLine(engine);
     engine->PrintText(game.media.smallFont, FpsTextColour(), 0.015f, 0.9f, "FPS: %i",
                       MotionFramesPerSecond());
+    DrawSettingsNotice();
     engine->SetRenderState(D3DRS_LIGHTING, 1);
     engine->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+}
+
+void DrawSettingsNotice() {
+    const GameState& g = game;
+    if (!g.settings.noticeShown || !g.process.engine) return;
+    if (ClockReached(timeGetTime(), g.settings.noticeUntil)) {
+        game.settings.noticeShown = 0;
+        return;
+    }
+    // The corner opposite the frame rate's, clear of the bar at the top.
+    g.process.engine->PrintText(g.media.smallFont, FpsTextColour(), 0.86f, 0.9f, "%s",
+                                g.settings.soundOn ? "Sound on" : "Sound off");
 }

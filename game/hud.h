@@ -1,5 +1,5 @@
 // The heads-up display over every game frame: the dark bar with score, best score and the mode
-// line, and the frame rate in the lower left corner.
+// line, and the frame rate in the lower left corner; the sound switch's note in the lower right.
 #pragma once
 #include <string>
 
@@ -11,3 +11,6 @@ std::string ModeLineText();
 std::string SecondLineText();
 
 void DrawHud();
+// "Sound off" or "Sound on" in the lower right corner for a second after the switch, over
+// menus and games alike.
+void DrawSettingsNotice();

@@ -46,7 +46,7 @@ add_custom_target(packaging_docs ALL DEPENDS ${PACKAGING_OUT}/vexalith.6.gz ${PA
 install(TARGETS vexlo RUNTIME DESTINATION ${VEXLO_LIBEXEC_DIR} COMPONENT game)
 # The whole generated folder, whatever the generator writes into it.
 install(DIRECTORY ${GAME_DIR}/demo_data/ DESTINATION ${VEXLO_DATA_DIR}/demo_data COMPONENT game
-    PATTERN .stamp EXCLUDE)
+    PATTERN .stamp EXCLUDE PATTERN Settings.txt EXCLUDE)
 install(PROGRAMS ${PACKAGING_OUT}/vexalith DESTINATION ${VEXLO_GAMES_DIR} COMPONENT game)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${VEXLO_APP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)

@@ -84,6 +84,7 @@ enum : UINT {
     VK_DIVIDE = 0x6F,
     VK_F1 = 0x70,
     VK_F10 = 0x79,
+    VK_F11 = 0x7A,
     VK_F12 = 0x7B,
     VK_OEM_PLUS = 0xBB,
     VK_OEM_MINUS = 0xBD,

@@ -133,3 +133,8 @@ void ClosePlatform() {
 void ResetWindowClass() {
     registeredClass = WNDCLASSEX{};
 }
+
+bool SetWindowFullScreen(HWND hwnd, bool fullScreen) {
+    if (!SdlWindowOf(hwnd)) return false;
+    return !fullScreen; // the picture cannot be scaled yet: the window stays a window
+}

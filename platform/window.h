@@ -32,6 +32,11 @@ HWND CreateWindow(const char* className, const char* title, int x, int y, int wi
 BOOL ShowWindow(HWND hwnd, int showCommand);
 BOOL UpdateWindow(HWND hwnd);
 BOOL DestroyWindow(HWND hwnd);
+// Switches the window to the desktop's full screen or back to its own size. The game's picture
+// is drawn at its own size and shown as large as fits at its own shape, with black bars where
+// the screen's shape differs; the cursor and the client area keep the game's pixels. False
+// when the display refused: the window then stays as it was.
+bool SetWindowFullScreen(HWND hwnd, bool fullScreen);
 
 // --- internals the device and tests reach ---
 bool WindowHasGl(HWND hwnd);

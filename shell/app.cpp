@@ -19,6 +19,7 @@
 #include "platform/resources.h"
 #include "platform/debug_log.h"
 #include "shell/key_pointer.h"
+#include "shell/player_settings.h"
 #include "shell/run_frame.h"
 #include "shell/startup_resources.h"
 #include "shell/wnd_proc.h"
@@ -110,6 +111,8 @@ int InitGame(HINSTANCE instance, int showCommand) {
     // on a file during play.
     game.process.sound = new Sound();
     game.process.sound->LoadSoundCatalogue();
+    // The player's own sound and full-screen choices, from their settings file.
+    ApplyPlayerSettings();
     return 1;
 }
 

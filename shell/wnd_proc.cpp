@@ -9,6 +9,7 @@
 #include "game/ship_mode.h"
 #include "platform/resources.h"
 #include "shell/key_pointer.h"
+#include "shell/player_settings.h"
 
 char KeyToChar(WPARAM key) {
     unsigned code = key & 0xFF;
@@ -86,9 +87,27 @@ static void SpecifiedKeyDown(WPARAM key) {
     }
 }
 
+// Sound and full screen answer on every screen and in every mode. On the two screens that take
+// typing, M is a letter of the name: there only a gamepad's Back turns the sound off and on.
+// F11 comes first everywhere, as its code would otherwise type a "z".
+static bool SettingsKeyDown(WPARAM key) {
+    const bool typing =
+        game.menu.menuScreen == EnterInitials || game.menu.menuScreen == UploadScore;
+    if (key == VK_F11) {
+        ToggleFullScreen();
+        return true;
+    }
+    if (key == VK_GAMEPAD_VIEW || (key == 'M' && !typing)) {
+        ToggleSound();
+        return true;
+    }
+    return false;
+}
+
 // The keyboard pointer sees the key first, while the screen is still the one the key was meant
 // for; then the key does what it always did (a gamepad's Start or B may stand for Escape).
 static void KeyDown(WPARAM key) {
+    if (SettingsKeyDown(key)) return;
     KeyPointerKeyDown(key);
     SpecifiedKeyDown(KeyOfGamepadButton(key));
 }
@@ -111,6 +130,12 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_PAINT: return 0; // all drawing is done by the frame
     case WM_KEYDOWN: KeyDown(wParam); return 0;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_RETURN) { // Alt+Return
+            ToggleFullScreen();
+            return 0;
+        }
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_KEYUP:
         if (wParam == VK_SHIFT) game.input.shiftDown = 0;
         KeyPointerKeyUp(wParam);

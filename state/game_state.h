@@ -36,6 +36,15 @@ struct OptionsState {
     uint8_t renderBackground = 1; // draw the world behind the menus and the cube
 };
 
+// The player's own choices kept in their settings file (demo_data\Settings.txt), and the short
+// note that confirms a change of sound.
+struct SettingsState {
+    uint8_t soundOn = 1;      // 0: every sound is silent
+    uint8_t fullScreen = 0;   // 1: the picture fills the screen
+    uint8_t noticeShown = 0;  // 1 while the "Sound off"/"Sound on" note is due
+    uint32_t noticeUntil = 0; // clock time that note leaves the screen
+};
+
 // One game: what StartGame sets up and the rules change while it runs.
 struct PlayState {
     GameType gameType = ClassicVuvo;            // the running (or last) game type
@@ -94,12 +103,13 @@ struct MediaState {
 };
 
 struct GameState {
-    ProcessState process; // window, engine, camera
-    OptionsState options; // as loaded from the options file
-    PlayState play;       // the running game
-    InputState input;     // cursor, drag, hover
-    MenuState menu;       // screen, hover button, text fields, upload status, shown table
-    MediaState media;     // fonts, meshes, quads
+    ProcessState process;   // window, engine, camera
+    OptionsState options;   // as loaded from the options file
+    SettingsState settings; // sound and full screen, from their own file
+    PlayState play;         // the running game
+    InputState input;       // cursor, drag, hover
+    MenuState menu;         // screen, hover button, text fields, upload status, shown table
+    MediaState media;       // fonts, meshes, quads
 
     // The particle pool and its meshes: built at start-up, rebuilt when the options are saved.
     ParticlePool particles;

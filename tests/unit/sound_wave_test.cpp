@@ -134,6 +134,62 @@ TEST(SoundThroughWaveBackend, ShatterLandsInTheMixAfterItsPlayAndNotBefore) {
     EXPECT_LT(Rms(s, onset + kRate * 45 / 100, onset + kRate * 6 / 10), 0.001);
 }
 
+// Run only as the child of the test below. Each phase lasts half a second:
+// muted, a shatter and the sea loop asked for | sound on | muted again | sound on, a shatter.
+TEST(SoundWaveChild, DISABLED_MutesAndComesBack) {
+    BoxRecorder boxes;
+    Sound sound;
+    sound.LoadSoundCatalogue();
+    ASSERT_EQ(sound.loadedCount, 5);
+    sound.SetMuted(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sound.PlaySound(1, 1, 0, 0, 0, 0);
+    sound.PlaySound(2, 100, 1, 0, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sound.SetMuted(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sound.SetMuted(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    sound.StopSound(2, 100);
+    sound.SetMuted(false);
+    sound.PlaySound(1, 1, 0, 0, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+TEST(SoundThroughWaveBackend, MutedIsSilentAndTheSeaLoopComesBack) {
+    ScratchDir dir("sound_wave_mute");
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(fs::path(GameDir()) / "demo_data", "demo_data");
+    std::string output = dir.File("mix.wav"), conf = dir.File("alsoft.conf");
+    WriteFile(conf, "[general]\nchannels = mono\nfrequency = 22050\nsample-type = int16\n"
+                    "[wave]\nfile = " +
+                        output + "\n");
+    ASSERT_TRUE(RunChildTest("SoundWaveChild.DISABLED_MutesAndComesBack",
+                             {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf}))
+        << "the playing child failed";
+    MixedOutput mix = ReadWave(ReadFile(output));
+    ASSERT_EQ(mix.rate, kRate);
+    const std::vector<int16_t>& s = mix.samples;
+    ASSERT_GT(s.size(), (size_t)(kRate * 2));
+
+    // The heard stretches, found from the mix itself: the first loud sample is the sea coming
+    // back, so the muted shatter before it left no trace.
+    size_t onset = 0;
+    while (onset < s.size() && std::abs(s[onset]) < 300)
+        ++onset;
+    ASSERT_LT(onset, s.size()) << "the mix is silent";
+    EXPECT_GT(onset, (size_t)(0.65 * kRate)) << "heard while muted";
+    EXPECT_LT(Rms(s, 0, onset), 0.001);
+    // The sea for most of the half second it was on.
+    EXPECT_GT(Rms(s, onset + kRate / 20, onset + kRate * 4 / 10), 0.01);
+    // Silent again in the middle of the second muted half second.
+    const size_t mutedAgain = onset + kRate / 2;
+    EXPECT_LT(Rms(s, mutedAgain + kRate / 10, mutedAgain + kRate * 4 / 10), 0.001)
+        << "the loop went on heard while muted";
+    // The last phase: the shatter is heard again.
+    EXPECT_GT(Rms(s, onset + kRate, s.size()), 0.01);
+}
+
 // Run only as the child of the test below: OpenAL has no backend to open a device with.
 TEST(SoundWithoutOutputChild, DISABLED_ShowsTheDeviceBoxThenOnePerSound) {
     BoxRecorder boxes;
