@@ -52,15 +52,22 @@ BOOL GetCursorPos(POINT* p) {
     // Over our window (or captured by it) the window's own motion events are the freshest
     // source; X11's global state is refreshed only by raw input events, which synthetic
     // pointers such as XTest do not send.
-    if (GameWindow()->sdl && SDL_GetMouseFocus() == GameWindow()->sdl) {
-        SDL_GetMouseState(&p->x, &p->y);
-        POINT o;
-        WindowOrigin(&o);
-        p->x += o.x;
-        p->y += o.y;
-        return 1;
+    // Either way the point is taken into the picture's pixels, which differ from the window's
+    // in full screen, and reported as the client point plus the window's origin.
+    SDL_Window* window = GameWindow()->sdl;
+    POINT o;
+    WindowOrigin(&o);
+    int x = 0, y = 0;
+    if (window && SDL_GetMouseFocus() == window) {
+        SDL_GetMouseState(&x, &y);
+    } else {
+        SDL_GetGlobalMouseState(&x, &y);
+        x -= o.x;
+        y -= o.y;
     }
-    SDL_GetGlobalMouseState(&p->x, &p->y);
+    const POINT c = WindowToClient(window, x, y);
+    p->x = o.x + c.x;
+    p->y = o.y + c.y;
     return 1;
 }
 
@@ -93,9 +100,9 @@ void SetKeyboardCursor(int clientX, int clientY, bool showPointer) {
     keyboardCursorClient = POINT{clientX, clientY};
     if (!showPointer || !VideoStarted() || !GameWindow()->sdl || testCursor) return;
     // The motion this warp reports lands where the mouse is now taken to be, so it is no move.
-    lastMouse = POINT{clientX, clientY};
+    lastMouse = ClientToWindow(GameWindow()->sdl, clientX, clientY);
     warpedTo[warpCount++ % 16] = lastMouse;
-    SDL_WarpMouseInWindow(GameWindow()->sdl, clientX, clientY);
+    SDL_WarpMouseInWindow(GameWindow()->sdl, lastMouse.x, lastMouse.y);
 }
 
 void ReleaseKeyboardCursor() {

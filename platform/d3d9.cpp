@@ -337,7 +337,10 @@ HRESULT IDirect3D9::CreateDevice(UINT adapter, D3DDEVTYPE, HWND focus, DWORD,
     return D3D_OK;
 }
 
+static void DropPicture(IDirect3DDevice9* d);
+
 ULONG IDirect3DDevice9::Release() {
+    if (pictureFramebuffer) DropPicture(this);
     if (glContext) SDL_GL_DeleteContext((SDL_GLContext)glContext);
     delete this;
     return 0;
@@ -557,8 +560,110 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT, UI
     return D3D_OK;
 }
 
+// The framebuffer calls, from the driver (core since GL 3.0, in Mesa's 2.1 contexts through
+// ARB_framebuffer_object). Without them the picture is never scaled.
+struct FramebufferCalls {
+    PFNGLGENFRAMEBUFFERSPROC gen;
+    PFNGLDELETEFRAMEBUFFERSPROC del;
+    PFNGLBINDFRAMEBUFFERPROC bind;
+    PFNGLGENRENDERBUFFERSPROC genRb;
+    PFNGLDELETERENDERBUFFERSPROC delRb;
+    PFNGLBINDRENDERBUFFERPROC bindRb;
+    PFNGLRENDERBUFFERSTORAGEPROC storage;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC attach;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC status;
+    PFNGLBLITFRAMEBUFFERPROC blit;
+};
+
+static const FramebufferCalls* Framebuffers() {
+    static FramebufferCalls calls;
+    static int loaded = 0; // 1 found, -1 missing
+    if (!loaded) {
+        calls.gen = (PFNGLGENFRAMEBUFFERSPROC)SDL_GL_GetProcAddress("glGenFramebuffers");
+        calls.del = (PFNGLDELETEFRAMEBUFFERSPROC)SDL_GL_GetProcAddress("glDeleteFramebuffers");
+        calls.bind = (PFNGLBINDFRAMEBUFFERPROC)SDL_GL_GetProcAddress("glBindFramebuffer");
+        calls.genRb = (PFNGLGENRENDERBUFFERSPROC)SDL_GL_GetProcAddress("glGenRenderbuffers");
+        calls.delRb = (PFNGLDELETERENDERBUFFERSPROC)SDL_GL_GetProcAddress("glDeleteRenderbuffers");
+        calls.bindRb = (PFNGLBINDRENDERBUFFERPROC)SDL_GL_GetProcAddress("glBindRenderbuffer");
+        calls.storage =
+            (PFNGLRENDERBUFFERSTORAGEPROC)SDL_GL_GetProcAddress("glRenderbufferStorage");
+        calls.attach =
+            (PFNGLFRAMEBUFFERRENDERBUFFERPROC)SDL_GL_GetProcAddress("glFramebufferRenderbuffer");
+        calls.status =
+            (PFNGLCHECKFRAMEBUFFERSTATUSPROC)SDL_GL_GetProcAddress("glCheckFramebufferStatus");
+        calls.blit = (PFNGLBLITFRAMEBUFFERPROC)SDL_GL_GetProcAddress("glBlitFramebuffer");
+        const bool all = calls.gen && calls.del && calls.bind && calls.genRb && calls.delRb &&
+                         calls.bindRb && calls.storage && calls.attach && calls.status &&
+                         calls.blit;
+        loaded = all ? 1 : -1;
+    }
+    return loaded > 0 ? &calls : nullptr;
+}
+
+static void DropPictureFramebuffer(IDirect3DDevice9* d, const FramebufferCalls* f) {
+    f->bind(GL_FRAMEBUFFER, 0);
+    f->del(1, &d->pictureFramebuffer);
+    GLuint buffers[2] = {d->pictureColour, d->pictureDepth};
+    f->delRb(2, buffers);
+    d->pictureFramebuffer = d->pictureColour = d->pictureDepth = 0;
+}
+
+static void DropPicture(IDirect3DDevice9* d) {
+    if (const FramebufferCalls* f = Framebuffers()) DropPictureFramebuffer(d, f);
+}
+
+void IDirect3DDevice9::ChooseDrawTarget() {
+    const FramebufferCalls* f = Framebuffers();
+    if (!f) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize((SDL_Window*)window, &w, &h);
+    const bool scaled = w != backBufferWidth || h != backBufferHeight;
+    if (!scaled) {
+        if (pictureFramebuffer) DropPictureFramebuffer(this, f);
+        return;
+    }
+    if (pictureFramebuffer) return;
+    GLuint fb = 0, buffers[2] = {0, 0};
+    f->gen(1, &fb);
+    f->genRb(2, buffers);
+    f->bind(GL_FRAMEBUFFER, fb);
+    f->bindRb(GL_RENDERBUFFER, buffers[0]);
+    f->storage(GL_RENDERBUFFER, GL_RGBA8, backBufferWidth, backBufferHeight);
+    f->attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    f->bindRb(GL_RENDERBUFFER, buffers[1]);
+    f->storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, backBufferWidth, backBufferHeight);
+    f->attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    f->bindRb(GL_RENDERBUFFER, 0);
+    pictureFramebuffer = fb;
+    pictureColour = buffers[0];
+    pictureDepth = buffers[1];
+    if (f->status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) DropPictureFramebuffer(this, f);
+}
+
+// Shows the finished picture in the larger window: black bars, the picture stretched between.
+static void ShowScaledPicture(IDirect3DDevice9* d) {
+    const FramebufferCalls* f = Framebuffers();
+    if (!f || !d->pictureFramebuffer) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize((SDL_Window*)d->window, &w, &h);
+    const PictureRect r = FitPicture(d->backBufferWidth, d->backBufferHeight, w, h);
+    f->bind(GL_READ_FRAMEBUFFER, d->pictureFramebuffer);
+    f->bind(GL_DRAW_FRAMEBUFFER, 0);
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    f->blit(0, 0, d->backBufferWidth, d->backBufferHeight, r.x, h - r.y - r.height, r.x + r.width,
+            h - r.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
 HRESULT IDirect3DDevice9::Clear(DWORD, const void*, DWORD flags, D3DCOLOR colour, float z,
                                 DWORD stencil) {
+    if (!inScene) ChooseDrawTarget(); // a frame starts with a clear
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
         GLfloat c[4];
@@ -628,7 +733,10 @@ HRESULT IDirect3DDevice9::Present(const void*, const void*, HWND, const void*) {
         lastPresentNs = SteadyNanoseconds();
         return D3D_OK;
     }
+    ShowScaledPicture(this);
     SDL_GL_SwapWindow(w);
+    // The next frame is drawn into the picture again, if it still is one.
+    if (pictureFramebuffer) Framebuffers()->bind(GL_FRAMEBUFFER, pictureFramebuffer);
     ++framesShown;
     if (!wait) return D3D_OK;
     // A swap that waited for the display returns about one period after the last; one that did
@@ -669,7 +777,7 @@ IDirect3DTexture9* IDirect3DDevice9::CreateTextureFromArgb(const uint32_t* argb,
 
 void IDirect3DDevice9::ReadBackBuffer(int x, int y, int w, int h, uint32_t* argb) {
     std::vector<uint32_t> rows((size_t)w * h);
-    glReadBuffer(GL_BACK);
+    glReadBuffer(pictureFramebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, backBufferHeight - y - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
     for (int r = 0; r < h; ++r)

@@ -265,6 +265,12 @@ struct IDirect3DDevice9 {
     int64_t RefreshPeriodNs() const; // one refresh of the window's display (60 Hz if unknown)
     int64_t lastPresentNs = 0;       // steady-clock time the last Present returned
     uint32_t framesShown = 0;        // pictures that reached the window
+    // While the window is larger than the back buffer (full screen), frames are drawn into a
+    // framebuffer of the back buffer's size and Present shows it stretched at its own shape,
+    // with black bars (see FitPicture). Zero while drawing straight into the window.
+    unsigned pictureFramebuffer = 0, pictureColour = 0, pictureDepth = 0;
+    // Picks the target for the frame about to be drawn; the first Clear of a frame calls it.
+    void ChooseDrawTarget();
 
     // Brings the GL matrices and light positions up to date before a draw.
     void FlushTransforms();

@@ -111,17 +111,20 @@ static void TranslateEvent(const SDL_Event& e) {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
         if (down && e.button.which != SDL_TOUCH_MOUSEID)
             NoteMouseUsed(e.button.x, e.button.y, false);
-        LPARAM pos = MAKELPARAM((unsigned)e.button.x, (unsigned)e.button.y);
+        const POINT c = WindowToClient(GameWindow()->sdl, e.button.x, e.button.y);
+        LPARAM pos = MAKELPARAM((unsigned)c.x, (unsigned)c.y);
         if (e.button.button == SDL_BUTTON_LEFT)
             Push(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, 0, pos);
         else if (e.button.button == SDL_BUTTON_RIGHT)
             Push(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, 0, pos);
         break;
     }
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
         if (e.motion.which != SDL_TOUCH_MOUSEID) NoteMouseUsed(e.motion.x, e.motion.y, true);
-        Push(WM_MOUSEMOVE, 0, MAKELPARAM((unsigned)e.motion.x, (unsigned)e.motion.y));
+        const POINT c = WindowToClient(GameWindow()->sdl, e.motion.x, e.motion.y);
+        Push(WM_MOUSEMOVE, 0, MAKELPARAM((unsigned)c.x, (unsigned)c.y));
         break;
+    }
     case SDL_MOUSEWHEEL: {
         int notches = e.wheel.y;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;

@@ -89,6 +89,7 @@ HWND CreateWindow(const char* className, const char* title, int x, int y, int wi
         SDL_FreeSurface(icon);
     }
     mainWindow = Window{w, registeredClass.lpfnWndProc, gl, false};
+    NotePictureSize(width, height);
     return &mainWindow;
 }
 
@@ -132,9 +133,4 @@ void ClosePlatform() {
 // whoever created them, and the next CreateWindow replaces the window anyway.
 void ResetWindowClass() {
     registeredClass = WNDCLASSEX{};
-}
-
-bool SetWindowFullScreen(HWND hwnd, bool fullScreen) {
-    if (!SdlWindowOf(hwnd)) return false;
-    return !fullScreen; // the picture cannot be scaled yet: the window stays a window
 }

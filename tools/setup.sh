@@ -10,7 +10,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VEXLO_BUILD_DIR:-$root/build}
 
 # The toolchain, the libraries the game links, the fonts it draws with, and what the tests drive it
-# with: Xvfb (xfonts-base lets message boxes draw under it), xdotool, x11-utils, ImageMagick;
+# with: Xvfb (xfonts-base lets message boxes draw under it), xdotool, x11-utils, ImageMagick,
+# openbox (bare Xvfb has no window manager, and without one no window takes the full screen);
 # the checkers of the installed desktop entry and metainfo (desktop-file-utils, appstream), of
 # the Debian packages (lintian) and of the service's unit (systemd's systemd-analyze), and strace,
 # which shows the system calls the packaged service makes; clang with its libFuzzer and sanitizer
@@ -24,7 +25,7 @@ packages=(
     libopenal-dev libalut-dev libopenal1
     libassimp-dev libfreetype-dev fonts-liberation2 libstb-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xfonts-base xdotool x11-utils imagemagick clang-format clang libclang-rt-14-dev
+    xvfb xfonts-base xdotool x11-utils imagemagick openbox clang-format clang libclang-rt-14-dev
     desktop-file-utils appstream lintian systemd strace
     libmicrohttpd-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev
     postgresql nginx-light chromium curl
