@@ -47,15 +47,18 @@ shot playing
 [ "$(white_in playing 555 10 100 20)" -gt 50 ] || fail "no clock on the bar"
 
 # Past five seconds: the outcome over the board, the clock gone.
-while awk -v s="$(since "$started")" 'BEGIN { exit !(s < 5.6) }'; do sleep 0.1; done
-shot time_up
-elapsed=$(since "$started")
-if [ "$(colourful time_up)" -eq 1 ]; then
-    [ "$(white_in time_up 325 10 170 20)" -gt 50 ] || fail "no outcome on the mode line"
-    [ "$(white_in time_up 555 10 100 20)" -eq 0 ] || fail "the clock is still shown at ${elapsed}s"
-else
-    fail "the game was over before its outcome was shown (${elapsed}s)"
-fi
+# The clock runs out 5 s after Play! and the outcome then stays 2 s. A screenshot can take a
+# second on a busy machine, so shots start just after the 5 s and repeat while the clock still
+# shows; the first one without the clock must show the outcome over the board.
+while awk -v s="$(since "$started")" 'BEGIN { exit !(s < 5.1) }'; do sleep 0.1; done
+while :; do
+    shot time_up
+    elapsed=$(since "$started")
+    [ "$(colourful time_up)" -eq 1 ] || fail "the game was over before its outcome was shown (${elapsed}s)"
+    [ "$(white_in time_up 555 10 100 20)" -eq 0 ] && break
+    awk -v s="$elapsed" 'BEGIN { exit !(s < 6.5) }' || fail "the clock is still shown at ${elapsed}s"
+done
+[ "$(white_in time_up 325 10 170 20)" -gt 50 ] || fail "no outcome on the mode line"
 
 # The end screens follow by themselves.
 ended=
