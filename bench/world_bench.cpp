@@ -3,6 +3,8 @@
 //   passes over the file, every .x mesh parsed and every texture made, the old world released.
 //   It runs between two frames when a game starts or ends; the goal is 50 ms for the largest.
 //   BM_DrawWorld/<n>: one frame of world n behind nothing else, waited for.
+//   BM_DrawWorldPlain/<n>: the same drawn as a world with see-through parts would be (file order,
+//   blended), the cost the opaque worlds' own path saves against.
 // Run from the build directory: ./world_bench (it uses the game's demo_data).
 #include <benchmark/benchmark.h>
 
@@ -69,10 +71,11 @@ void BM_LoadWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-void BM_DrawWorld(benchmark::State& state) {
+void DrawWorldFrames(benchmark::State& state, bool plain) {
     if (!StartDevice()) return state.SkipWithError("no device");
     D3DEngine& engine = *game.process.engine;
     ForceLoadWorld(WorldFile((int)state.range(0)).c_str());
+    game.world.plainDrawing = plain;
     uint32_t pixel;
     for (auto _ : state) {
         engine.BeginFrame(Camera{{0, 0, -5}, {0, 0, 0}}, 800, 600);
@@ -81,9 +84,19 @@ void BM_DrawWorld(benchmark::State& state) {
         engine.EndFrame();
     }
     state.SetLabel(kWorlds[state.range(0)]);
+    game.world.plainDrawing = false;
     FreeWorldObjects(&engine);
 }
+
+void BM_DrawWorld(benchmark::State& state) {
+    DrawWorldFrames(state, false);
+}
 BENCHMARK(BM_DrawWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_DrawWorldPlain(benchmark::State& state) {
+    DrawWorldFrames(state, true);
+}
+BENCHMARK(BM_DrawWorldPlain)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
