@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "audio/sound.h"
+#include "platform/asset_manifest.h"
 #include "platform/paths.h"
 #include "platform/win32.h"
 
@@ -63,7 +64,7 @@ SoundCatalogueText ReadSoundCatalogue(FILE* f) {
 }
 
 void Sound::LoadSoundCatalogue() {
-    FILE* f = OpenGameFile("demo_data\\4\\Sounds.dat", "r");
+    FILE* f = OpenGameFile(assets::SoundCatalogueFile, "r");
     if (!f) {
         MessageBox(nullptr, "Cannot find Sounds.dat file!\nTry re-installing the game.", "ERROR",
                    MB_OK);

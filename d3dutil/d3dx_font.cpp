@@ -1,6 +1,7 @@
 // Font rasterising with FreeType and text drawing as textured quads, as the D3DX font does.
 #include "d3dutil/d3dx_font.h"
 #include "d3dutil/d3dx_math.h"
+#include "platform/asset_manifest.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -38,10 +39,10 @@ FontMetrics FontMetricsFor(int height, int unitsPerEm, int ascent, int descent) 
 // Above weight 550 the font mapper takes the family's bold face, as GDI does.
 static const char* FontFileName(const char* faceName, bool bold) {
     if (faceName && strcasecmp(faceName, "Times New Roman") == 0)
-        return bold ? "LiberationSerif-Bold.ttf" : "LiberationSerif-Regular.ttf";
+        return bold ? assets::SerifBoldFontFile : assets::SerifFontFile;
     if (faceName && strcasecmp(faceName, "Courier New") == 0)
-        return bold ? "LiberationMono-Bold.ttf" : "LiberationMono-Regular.ttf";
-    return bold ? "LiberationSans-Bold.ttf" : "LiberationSans-Regular.ttf";
+        return bold ? assets::MonoBoldFontFile : assets::MonoFontFile;
+    return bold ? assets::SansBoldFontFile : assets::SansFontFile;
 }
 
 static bool WantsBoldFace(unsigned weight) {

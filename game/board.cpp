@@ -5,6 +5,7 @@
 #include "game/score.h"
 #include "audio/sound_requests.h"
 #include "particles/particles.h"
+#include "platform/asset_manifest.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "world/world.h"
@@ -59,7 +60,7 @@ void StartGame(GameType type) {
         PlaySound(SeaLoopSound, SeaLoopTag, 1, 0, 0, 0);
         game.play.powerUp = NoPowerUp;
         game.play.powerUpShots = 0;
-        ForceLoadWorld(shipWorldFile); // whatever the background option says
+        ForceLoadWorld(assets::ShipWorldFile); // the gun deck, whatever the background option says
         // The next launch is whatever the last game left, at most one 3 s interval ahead; one
         // left further than that is from before a clock wrap (or weeks on the menus): now.
         const uint32_t now = timeGetTime();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/asset_manifest.h"
 #include "state/game_state.h"
 #include "platform/random.h"
 #include "platform/clock.h"
@@ -162,24 +163,24 @@ void InitParticleSystem(int32_t capacity) {
     std::fill(pool.particles, pool.particles + capacity, FreeEntry());
 
     D3DEngine* engine = game.process.engine;
-    pool.blueDebrisMesh = LoadParticleMesh(engine, "demo_data\\2\\Blue.x");
-    pool.redDebrisMesh = LoadParticleMesh(engine, "demo_data\\2\\Red.x");
-    pool.yellowDebrisMesh = LoadParticleMesh(engine, "demo_data\\2\\Yellow.x");
-    pool.greenDebrisMesh = LoadParticleMesh(engine, "demo_data\\2\\Green.x");
-    pool.grapeShotMesh = LoadParticleMesh(engine, "demo_data\\2\\GrapeShot.x");
-    pool.bombShellMesh = LoadParticleMesh(engine, "demo_data\\2\\BombShell.x");
-    pool.broadSideMesh = LoadParticleMesh(engine, "demo_data\\2\\BroadSide.x");
+    pool.blueDebrisMesh = LoadParticleMesh(engine, assets::BlueShardMeshFile);
+    pool.redDebrisMesh = LoadParticleMesh(engine, assets::RedShardMeshFile);
+    pool.yellowDebrisMesh = LoadParticleMesh(engine, assets::YellowShardMeshFile);
+    pool.greenDebrisMesh = LoadParticleMesh(engine, assets::GreenShardMeshFile);
+    pool.grapeShotMesh = LoadParticleMesh(engine, assets::GrapeShotMeshFile);
+    pool.bombShellMesh = LoadParticleMesh(engine, assets::BombShellMeshFile);
+    pool.broadSideMesh = LoadParticleMesh(engine, assets::BroadSideMeshFile);
     // Sparks are blue shards wearing the star sprite, lit from within so they glow.
-    pool.sparkMesh = LoadParticleMesh(engine, "demo_data\\2\\Blue.x");
+    pool.sparkMesh = LoadParticleMesh(engine, assets::BlueShardMeshFile);
     MeshRecord& spark = pool.sparkMesh;
     if (engine && spark.textures && spark.g_dwNumMaterials > 0) {
         if (spark.textures[0]) spark.textures[0]->Release();
-        spark.textures[0] = engine->LoadAlphaTexture("demo_data\\2\\Particle1.bmp", 0x00FF00FF);
+        spark.textures[0] = engine->LoadAlphaTexture(assets::SparkPictureFile, 0x00FF00FF);
         spark.materials[0].Emissive.r = spark.materials[0].Emissive.g =
             spark.materials[0].Emissive.b = 0.5f;
     }
-    pool.cannonBallMesh = LoadParticleMesh(engine, "demo_data\\2\\Cannon_Ball.x");
-    pool.cannonGrapeMesh = LoadParticleMesh(engine, "demo_data\\2\\Cannon_Grape.x");
+    pool.cannonBallMesh = LoadParticleMesh(engine, assets::CannonBallMeshFile);
+    pool.cannonGrapeMesh = LoadParticleMesh(engine, assets::CannonGrapeMeshFile);
 
     game.play.shipTopScore = 0;
     DebugLog().Write("  --> InitParticleSystem() done.\n\n");

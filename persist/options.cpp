@@ -8,11 +8,10 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "platform/asset_manifest.h"
 #include "platform/paths.h"
 #include "platform/safe_save.h"
 #include "state/game_state.h"
-
-static const char* const optionsFile = "demo_data\\Options.dat";
 
 // Reads numbers the way scanf's "%i" does: white space, a sign, then 0x for hexadecimal or a
 // leading 0 for octal. A value that cannot be read stops every later read, as a failed scanf
@@ -120,11 +119,11 @@ bool SaveOptionsTo(const char* path) {
 }
 
 bool LoadOptions() {
-    return LoadOptionsFrom(NativePath(optionsFile).c_str());
+    return LoadOptionsFrom(NativePath(assets::OptionsFile).c_str());
 }
 
 bool SaveOptions() {
-    if (!SaveOptionsTo(NativePath(optionsFile).c_str())) return false;
+    if (!SaveOptionsTo(NativePath(assets::OptionsFile).c_str())) return false;
     // The particle list is rebuilt here with the new level once the particle system exists.
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/asset_manifest.h"
 #include "platform/paths.h"
 #include "platform/safe_save.h"
 #include "platform/win32.h"
@@ -11,11 +12,11 @@
 
 const char* ScoreFileFor(GameType gameType) {
     switch (gameType) {
-    case ClassicVuvo: return "data\\Scores\\CG.VXS";
-    case FreeVuvo: return "data\\Scores\\FG.VXS";
-    case TimedVuvo: return "data\\Scores\\TG.VXS";
-    case ShipVuvo: return "data\\Scores\\SG.VXS";
-    case PuzzleVuvo: return "data\\Scores\\PG.VXS";
+    case ClassicVuvo: return assets::ClassicScoresFile;
+    case FreeVuvo: return assets::FreeScoresFile;
+    case TimedVuvo: return assets::TimedScoresFile;
+    case ShipVuvo: return assets::ShipScoresFile;
+    case PuzzleVuvo: return assets::PuzzleScoresFile;
     default: return nullptr;
     }
 }

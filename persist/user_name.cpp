@@ -5,17 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/asset_manifest.h"
 #include "platform/paths.h"
 #include "platform/safe_save.h"
 #include "state/game_state.h"
-
-static const char* const userNameFile = "data\\Scores\\User.dat";
 
 void LoadUserName() {
     MenuState& menu = game.menu;
     menu.userName[0] = 0;
     menu.userNameLength = 0;
-    FILE* f = fopen(NativePath(userNameFile).c_str(), "rb");
+    FILE* f = fopen(NativePath(assets::UserNameFile).c_str(), "rb");
     if (!f) return;
     char line[64] = {};
     size_t n = fread(line, 1, sizeof line - 1, f);
@@ -38,5 +37,5 @@ bool SaveUserName() {
     size_t length = strnlen(game.menu.userName, 20);
     memcpy(line, game.menu.userName, length);
     line[length] = '\n';
-    return SaveFileSafely(NativePath(userNameFile).c_str(), line, length + 1);
+    return SaveFileSafely(NativePath(assets::UserNameFile).c_str(), line, length + 1);
 }

@@ -1,14 +1,13 @@
 // The plain-text trace file, opened and closed for every message.
 #include "platform/debug_log.h"
+#include "platform/asset_manifest.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-static const char* const logName = "DebugLog.txt";
-
 int DebugLog::Write(const char* format, ...) const {
     if (!format) return 0;
-    FILE* f = fopen(logName, "a");
+    FILE* f = fopen(assets::DebugLogFile, "a");
     if (!f) return 0;
     char buffer[512];
     va_list args;
@@ -21,7 +20,7 @@ int DebugLog::Write(const char* format, ...) const {
 }
 
 bool StartDebugLog() {
-    FILE* f = fopen(logName, "w");
+    FILE* f = fopen(assets::DebugLogFile, "w");
     if (!f) return false;
     fclose(f);
     return true;

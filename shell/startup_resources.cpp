@@ -1,16 +1,17 @@
 // The gem meshes and the five quads made at start-up and released at shutdown.
 #include "shell/startup_resources.h"
 
+#include "platform/asset_manifest.h"
 #include "state/game_state.h"
 
 // Button pictures have magenta, fully transparent backgrounds.
 static const uint32_t pictureKey = 0x00FF00FF;
 
 void LoadGemMeshes() {
-    game.media.redMesh = game.process.engine->LoadXFile("demo_data\\1\\Red2.x", "");
-    game.media.greenMesh = game.process.engine->LoadXFile("demo_data\\1\\Green3.x", "");
-    game.media.blueMesh = game.process.engine->LoadXFile("demo_data\\1\\Blue2.x", "");
-    game.media.yellowMesh = game.process.engine->LoadXFile("demo_data\\1\\Yellow2.x", "");
+    game.media.redMesh = game.process.engine->LoadXFile(assets::RedGemMeshFile, "");
+    game.media.greenMesh = game.process.engine->LoadXFile(assets::GreenGemMeshFile, "");
+    game.media.blueMesh = game.process.engine->LoadXFile(assets::BlueGemMeshFile, "");
+    game.media.yellowMesh = game.process.engine->LoadXFile(assets::YellowGemMeshFile, "");
 }
 
 // A flat rectangle in the z = 0 plane, corners in the order lower-left, upper-left, upper-right,
@@ -38,9 +39,9 @@ void CreateQuads() {
         {{0, 0, 0}, {0, 0.4f, 0}, {1.5f, 0.4f, 0}}, {0, 0, 0}, {0, 0, 0}};
     game.media.buttonHitTriangleB = {
         {{0, 0, 0}, {1.5f, 0, 0}, {1.5f, 0.4f, 0}}, {0, 0, 0}, {0, 0, 0}};
-    game.media.buttonQuad = MakeQuad(0, 0, 1.5f, 0.4f, "demo_data\\3\\Button1.bmp");
-    game.media.buttonLitQuad = MakeQuad(0, 0, 1.5f, 0.4f, "demo_data\\3\\Button2.bmp");
-    game.media.gemIconQuad = MakeQuad(0, 0, 0.3f, 0.3f, "demo_data\\3\\Gem1.bmp");
+    game.media.buttonQuad = MakeQuad(0, 0, 1.5f, 0.4f, assets::ButtonPictureFile);
+    game.media.buttonLitQuad = MakeQuad(0, 0, 1.5f, 0.4f, assets::ButtonLitPictureFile);
+    game.media.gemIconQuad = MakeQuad(0, 0, 0.3f, 0.3f, assets::GemIconPictureFile);
     game.media.hudBarQuad = MakeQuad(-3, 0, 3, 0.25f, nullptr);
     if (game.media.hudBarQuad.materials)
         game.media.hudBarQuad.materials[0].Diffuse = game.media.hudBarQuad.materials[0].Ambient =

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/asset_manifest.h"
 #include "platform/clock.h"
 #include "platform/d3d9.h"
 #include "shell/process_reset.h"
@@ -71,6 +72,10 @@ void WriteFile(const std::string& path, const std::string& text) {
 std::string GameDir() {
     const char* dir = getenv("VEXLO_GAME_DIR");
     return dir ? dir : (fs::current_path() / "game").string();
+}
+
+std::string BuiltAsset(const char* gamePath) {
+    return GameDir() + "/demo_data/" + AssetPathInData(gamePath);
 }
 
 static bool WritePng(const char* name, const uint32_t* argb, int w, int h);

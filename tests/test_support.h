@@ -44,6 +44,8 @@ void WriteFile(const std::string& path, const std::string& text);
 
 // The game directory made by the build (demo_data/ and data/Scores/).
 std::string GameDir();
+// The build's copy of a file the generator writes, by its path in the asset manifest.
+std::string BuiltAsset(const char* gamePath);
 
 struct IDirect3DDevice9;
 // Saves the back buffer as a PNG under the build directory's screenshots/ folder.

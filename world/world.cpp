@@ -10,16 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/asset_manifest.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/random.h"
 #include "platform/win32.h"
 #include "render/d3d_engine.h"
 #include "state/game_state.h"
-
-const char* const shipWorldFile = "demo_data\\Worlds\\Ship\\Ship.VXW";
-
-static const char* const catalogueFile = "demo_data\\Worlds\\Worlds.dat";
 
 // Without a world: the haze of an empty scene, which leaves the menu buttons at distance 5 clear.
 static const float noWorldFogStart = 8.0f, noWorldFogEnd = 28.0f;
@@ -110,7 +107,7 @@ struct TokenReader {
 } // namespace
 
 void ChooseRandomWorld() {
-    FILE* f = OpenGameFile(catalogueFile, "r");
+    FILE* f = OpenGameFile(assets::WorldCatalogueFile, "r");
     if (!f) {
         MessageBox(nullptr, "ERROR: Cannot find Worlds.dat file!", "Error", MB_OK);
         return;

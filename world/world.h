@@ -6,9 +6,6 @@
 
 class D3DEngine;
 
-// The gun deck of Zozo Zara, loaded by name whatever the options say.
-extern const char* const shipWorldFile;
-
 // Draws a world at random from the catalogue and loads it with LoadWorld. The draw is made
 // even when backgrounds are switched off, so the sequence of random numbers does not depend on
 // the option.

@@ -30,6 +30,12 @@ wait_exit "$pid" 10
 # The whole trace: banner, device, fonts, gem meshes, the world's objects with their pictures,
 # the particle pool with its meshes, quads with their pictures, the sound system with every sound
 # of its catalogue, then the release of each in shutdown order, the engine last.
+# A change that means to alter the trace (a new asset, say) rewrites the fixture with
+# VEXLO_UPDATE_FIXTURES=1 ctest -R e2e_startup; review it with git diff before committing.
+if [ "${VEXLO_UPDATE_FIXTURES:-}" = 1 ]; then
+    cp DebugLog.txt "$here/startup_debug_log.txt" || fail "cannot rewrite the fixture"
+    echo "startup: fixture rewritten, review it with git diff tests/e2e/startup_debug_log.txt"
+fi
 cmp -s "$here/startup_debug_log.txt" DebugLog.txt ||
     fail "DebugLog.txt differs from the expected trace: $(diff "$here/startup_debug_log.txt" DebugLog.txt | head -n 5)"
 echo "startup: ok"

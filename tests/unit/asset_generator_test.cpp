@@ -4,19 +4,9 @@
 
 #include <string>
 
+#include "platform/asset_manifest.h"
 #include "tests/test_support.h"
 #include "tools/assetgen/assetgen.h"
-
-namespace {
-
-const char* const kFiles[] = {
-    "1/Red2.x",      "1/Green3.x",      "1/Blue2.x",        "1/Yellow2.x",     "2/Blue.x",
-    "2/Red.x",       "2/Yellow.x",      "2/Green.x",        "2/GrapeShot.x",   "2/BombShell.x",
-    "2/BroadSide.x", "2/Cannon_Ball.x", "2/Cannon_Grape.x", "2/Particle1.bmp", "3/Button1.bmp",
-    "3/Button2.bmp", "3/Gem1.bmp",      "4/Sounds.dat",     "4/Cannon.wav",    "4/Shatter.wav",
-    "4/Sea.wav",     "4/PowerUp.wav",   "4/Click.wav"};
-
-} // namespace
 
 TEST(AssetGenerator, TwoRunsWriteIdenticalBytes) {
     std::string built = GameDir() + "/demo_data/"; // before the scratch folder becomes current
@@ -28,7 +18,8 @@ TEST(AssetGenerator, TwoRunsWriteIdenticalBytes) {
         ASSERT_TRUE(WriteBitmaps(root));
         ASSERT_TRUE(WriteSounds(root));
     }
-    for (const char* file : kFiles) {
+    for (const char* asset : assets::MediaFiles) {
+        const std::string file = AssetPathInData(asset);
         SCOPED_TRACE(file);
         std::string a = ReadFile(first + "/" + file), b = ReadFile(second + "/" + file);
         ASSERT_FALSE(a.empty());

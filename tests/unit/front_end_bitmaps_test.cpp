@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset_manifest.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -23,7 +24,7 @@ struct Picture {
 
 Picture Load(const char* name) {
     Picture picture;
-    std::string path = GameDir() + "/demo_data/3/" + name;
+    std::string path = BuiltAsset(name);
     int channels = 0;
     unsigned char* rgba = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
     if (!rgba) return picture;
@@ -58,9 +59,9 @@ void PrintTo(const BitmapCase& c, std::ostream* os) {
 }
 
 const BitmapCase kBitmaps[] = {
-    {"Button1.bmp", 1.5 / 0.4},
-    {"Button2.bmp", 1.5 / 0.4},
-    {"Gem1.bmp", 1.0},
+    {assets::ButtonPictureFile, 1.5 / 0.4},
+    {assets::ButtonLitPictureFile, 1.5 / 0.4},
+    {assets::GemIconPictureFile, 1.0},
 };
 
 } // namespace
@@ -103,12 +104,12 @@ TEST_P(FrontEndBitmap, EveryPixelIsTheKeyOrOpaque) {
 
 INSTANTIATE_TEST_SUITE_P(AllBitmaps, FrontEndBitmap, ::testing::ValuesIn(kBitmaps),
                          [](const ::testing::TestParamInfo<BitmapCase>& info) {
-                             std::string name = info.param.file;
+                             std::string name = AssetFileName(info.param.file);
                              return name.substr(0, name.find('.'));
                          });
 
 TEST(FrontEndBitmaps, LitButtonIsTheSamePlateClearlyBrighter) {
-    Picture normal = Load("Button1.bmp"), lit = Load("Button2.bmp");
+    Picture normal = Load(assets::ButtonPictureFile), lit = Load(assets::ButtonLitPictureFile);
     ASSERT_FALSE(normal.argb.empty());
     ASSERT_FALSE(lit.argb.empty());
     ASSERT_EQ(normal.width, lit.width);

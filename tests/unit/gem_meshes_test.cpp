@@ -14,6 +14,7 @@
 
 #include "d3dutil/d3dx_math.h"
 #include "d3dutil/d3dx_mesh.h"
+#include "platform/asset_manifest.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -29,10 +30,10 @@ void PrintTo(const GemCase& c, std::ostream* os) {
 }
 
 const GemCase kGems[] = {
-    {"Blue2.x", false, false, true},
-    {"Red2.x", true, false, false},
-    {"Yellow2.x", true, true, false},
-    {"Green3.x", false, true, false},
+    {assets::BlueGemMeshFile, false, false, true},
+    {assets::RedGemMeshFile, true, false, false},
+    {assets::YellowGemMeshFile, true, true, false},
+    {assets::GreenGemMeshFile, false, true, false},
 };
 
 aiVector3D Cross(const aiVector3D& a, const aiVector3D& b) {
@@ -44,7 +45,7 @@ const aiScene* ImportGem(const std::string& path) {
 }
 
 std::string GemPath(const char* file) {
-    return GameDir() + "/demo_data/1/" + file;
+    return BuiltAsset(file);
 }
 
 } // namespace
@@ -169,7 +170,7 @@ TEST_P(GeneratedGem, NoCommaIsFollowedByADigit) {
 
 INSTANTIATE_TEST_SUITE_P(AllGems, GeneratedGem, ::testing::ValuesIn(kGems),
                          [](const ::testing::TestParamInfo<GemCase>& info) {
-                             std::string name = info.param.file;
+                             std::string name = AssetFileName(info.param.file);
                              return name.substr(0, name.find('.'));
                          });
 

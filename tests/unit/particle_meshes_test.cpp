@@ -14,6 +14,7 @@
 
 #include "d3dutil/d3dx_mesh.h"
 #include "d3dutil/d3dx_texture.h"
+#include "platform/asset_manifest.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -30,15 +31,19 @@ void PrintTo(const MeshCase& c, std::ostream* os) {
 }
 
 const MeshCase kMeshes[] = {
-    {"Blue.x", 1, false, 0.12f, 0.2f},         {"Red.x", 1, false, 0.12f, 0.2f},
-    {"Yellow.x", 1, false, 0.12f, 0.2f},       {"Green.x", 1, false, 0.12f, 0.2f},
-    {"GrapeShot.x", 1, true, 0.5f, 0.8f},      {"BombShell.x", 2, true, 0.5f, 0.8f},
-    {"BroadSide.x", 2, true, 0.5f, 0.9f},      {"Cannon_Ball.x", 1, true, 0.09f, 0.11f},
-    {"Cannon_Grape.x", 1, true, 0.04f, 0.06f},
+    {assets::BlueShardMeshFile, 1, false, 0.12f, 0.2f},
+    {assets::RedShardMeshFile, 1, false, 0.12f, 0.2f},
+    {assets::YellowShardMeshFile, 1, false, 0.12f, 0.2f},
+    {assets::GreenShardMeshFile, 1, false, 0.12f, 0.2f},
+    {assets::GrapeShotMeshFile, 1, true, 0.5f, 0.8f},
+    {assets::BombShellMeshFile, 2, true, 0.5f, 0.8f},
+    {assets::BroadSideMeshFile, 2, true, 0.5f, 0.9f},
+    {assets::CannonBallMeshFile, 1, true, 0.09f, 0.11f},
+    {assets::CannonGrapeMeshFile, 1, true, 0.04f, 0.06f},
 };
 
 std::string ParticlePath(const char* file) {
-    return GameDir() + "/demo_data/2/" + file;
+    return BuiltAsset(file);
 }
 
 aiVector3D Cross(const aiVector3D& a, const aiVector3D& b) {
@@ -134,7 +139,7 @@ TEST_P(ParticleMesh, OutwardFacesAndTheShadingItsKindUses) {
 
 INSTANTIATE_TEST_SUITE_P(AllParticleMeshes, ParticleMesh, ::testing::ValuesIn(kMeshes),
                          [](const ::testing::TestParamInfo<MeshCase>& info) {
-                             std::string name = info.param.file;
+                             std::string name = AssetFileName(info.param.file);
                              name = name.substr(0, name.find('.'));
                              name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
                              return name;
@@ -143,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(AllParticleMeshes, ParticleMesh, ::testing::ValuesIn(kM
 // The sprite is a 32-bit picture: the keyed corners come out fully transparent, the middle an
 // opaque white-yellow, and nothing but the background is the key colour.
 TEST(SparkSprite, CutsOutWithItsColourKey) {
-    const std::string path = ParticlePath("Particle1.bmp");
+    const std::string path = ParticlePath(assets::SparkPictureFile);
     std::string bytes = ReadFile(path);
     ASSERT_GE(bytes.size(), 30u);
     EXPECT_EQ((uint8_t)bytes[28], 32); // bits per pixel

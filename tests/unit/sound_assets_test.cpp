@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/openal_support.h"
+#include "platform/asset_manifest.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -20,8 +21,9 @@ struct Expected {
 };
 
 const Expected kSounds[] = {
-    {"Cannon.wav", 0.6, false},  {"Shatter.wav", 0.35, false}, {"Sea.wav", 4.0, true},
-    {"PowerUp.wav", 0.5, false}, {"Click.wav", 0.08, false},
+    {assets::CannonSoundFile, 0.6, false}, {assets::ShatterSoundFile, 0.35, false},
+    {assets::SeaSoundFile, 4.0, true},     {assets::PowerUpSoundFile, 0.5, false},
+    {assets::ClickSoundFile, 0.08, false},
 };
 
 struct Wav {
@@ -49,18 +51,18 @@ struct Wav {
 } // namespace
 
 TEST(GeneratedSounds, CatalogueListsTheFiveEffectsWithTheirSources) {
-    EXPECT_EQ(ReadFile(GameDir() + "/demo_data/4/Sounds.dat"), "5\n"
-                                                               "demo_data\\4\\Cannon.wav 4\n"
-                                                               "demo_data\\4\\Shatter.wav 10\n"
-                                                               "demo_data\\4\\Sea.wav 1\n"
-                                                               "demo_data\\4\\PowerUp.wav 2\n"
-                                                               "demo_data\\4\\Click.wav 2\n");
+    EXPECT_EQ(ReadFile(BuiltAsset(assets::SoundCatalogueFile)), "5\n"
+                                                                "demo_data\\4\\Cannon.wav 4\n"
+                                                                "demo_data\\4\\Shatter.wav 10\n"
+                                                                "demo_data\\4\\Sea.wav 1\n"
+                                                                "demo_data\\4\\PowerUp.wav 2\n"
+                                                                "demo_data\\4\\Click.wav 2\n");
 }
 
 TEST(GeneratedSounds, EachLoadsAsShortCleanMono16BitAtTheAgreedLevel) {
     for (const Expected& e : kSounds) {
         SCOPED_TRACE(e.file);
-        std::string path = GameDir() + "/demo_data/4/" + e.file;
+        std::string path = BuiltAsset(e.file);
         Wav wav(path);
         ASSERT_NE(wav.data, nullptr);
         EXPECT_EQ(wav.format, AL_FORMAT_MONO16);

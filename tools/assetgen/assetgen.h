@@ -4,16 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/asset_manifest.h"
 #include "tools/assetgen/bmp_writer.h"
 #include "tools/assetgen/facet_cutter.h"
 #include "tools/assetgen/xfile_writer.h"
 
 bool MakeDirs(const std::string& path);
 bool WriteText(const std::string& path, const std::string& text);
+// Writes one file of the asset manifest (platform/asset_manifest.h) under root, the demo_data
+// folder being made, with the folders on its way.
+bool WriteAsset(const std::string& root, const char* gamePath, const std::string& bytes);
 
 // Gem meshes, demo_data/1/. Colour codes as on the board: 0 blue, 1 red, 2 yellow, 3 green.
 struct GemMeshFile {
-    const char* fileName;
+    const char* path; // where the game reads it, from the asset manifest
     const char* meshName;
     const char* materialName;
     FlatMesh mesh;
@@ -27,9 +31,9 @@ bool WriteGemMeshes(const std::string& root);
 // Particle meshes and the spark sprite, demo_data/2/. A debris shard is written like a gem: one
 // flat-faceted mesh with one material of the gem's colour (0 blue, 1 red, 2 yellow, 3 green).
 GemMeshFile ShardMesh(int colour);
-// The smooth (Gouraud) meshes by file name: power-ups, cannon ball and pellet.
-std::vector<std::string> SmoothParticleMeshNames();
-std::string SmoothParticleMeshText(const std::string& fileName); // "" for an unknown name
+// The smooth (Gouraud) meshes by the manifest's path: power-ups, cannon ball and pellet.
+std::vector<std::string> SmoothParticleMeshPaths();
+std::string SmoothParticleMeshText(const std::string& path); // "" for an unknown path
 std::string SparkSpriteBmp();
 bool WriteParticleAssets(const std::string& root);
 
@@ -46,9 +50,9 @@ bool WriteDesktopIcons(const std::string& dir);
 // Sound effects and their catalogue, demo_data/4/: 16-bit mono PCM at 22 050 Hz.
 enum { SoundSampleRate = 22050 };
 struct SoundFile {
-    const char* fileName;
-    int sourceCount; // as the catalogue lists it
-    bool looped;     // written with a sampler loop over the whole sound
+    const char* path; // where the game reads it, from the asset manifest
+    int sourceCount;  // as the catalogue lists it
+    bool looped;      // written with a sampler loop over the whole sound
     std::vector<int16_t> pcm;
 };
 // In catalogue order: 0 cannon shot, 1 gem shatter, 2 sea loop, 3 power-up, 4 menu click.

@@ -203,8 +203,6 @@ std::string WindowIconSource() {
 }
 
 bool WriteBitmaps(const std::string& root) {
-    std::string dir = root + "/3";
-    if (!MakeDirs(dir)) return false;
     const ButtonLook normal = {{0.20, 0.33, 0.72},
                                {0.07, 0.12, 0.36},
                                {0.02, 0.03, 0.10},
@@ -219,8 +217,9 @@ bool WriteBitmaps(const std::string& root) {
                             0.75,
                             0.42,
                             0.60};
-    bool ok = WriteText(dir + "/Button1.bmp", BmpBytes(ButtonPlate(256, 68, normal)));
-    ok = WriteText(dir + "/Button2.bmp", BmpBytes(ButtonPlate(256, 68, lit))) && ok;
-    ok = WriteText(dir + "/Gem1.bmp", BmpBytes(GemIcon(64, {0.95, 0.12, 0.22}))) && ok;
+    bool ok = WriteAsset(root, assets::ButtonPictureFile, BmpBytes(ButtonPlate(256, 68, normal)));
+    ok = WriteAsset(root, assets::ButtonLitPictureFile, BmpBytes(ButtonPlate(256, 68, lit))) && ok;
+    ok = WriteAsset(root, assets::GemIconPictureFile, BmpBytes(GemIcon(64, {0.95, 0.12, 0.22}))) &&
+         ok;
     return ok;
 }

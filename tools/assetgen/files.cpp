@@ -23,3 +23,8 @@ bool WriteText(const std::string& path, const std::string& text) {
     bool ok = fwrite(text.data(), 1, text.size(), f) == text.size();
     return fclose(f) == 0 && ok;
 }
+
+bool WriteAsset(const std::string& root, const char* gamePath, const std::string& bytes) {
+    const std::string path = root + "/" + AssetPathInData(gamePath);
+    return MakeDirs(path.substr(0, path.rfind('/'))) && WriteText(path, bytes);
+}

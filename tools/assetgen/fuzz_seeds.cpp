@@ -155,7 +155,7 @@ bool WriteFuzzSeeds(const std::string& corpus) {
         "FOG_START: 10\nFog_End: 70\nMapID: 12\n";
     const Seed seeds[] = {
         {"xfile", "shard.x", XFileText("Shard", shard.mesh, "Red", shard.material, "shard.bmp")},
-        {"xfile", "pellet.x", SmoothParticleMeshText(SmoothParticleMeshNames().back())},
+        {"xfile", "pellet.x", SmoothParticleMeshText(SmoothParticleMeshPaths().back())},
         {"xfile", "templates.x", kTemplates},
         {"xfile", "binary.x", BinaryTriangle()},
         {"xfile", "amplify_backslashes", Amplified(materialHead, "\\\\")},

@@ -234,22 +234,25 @@ GemMeshFile GemMesh(int colour) {
     // the camera straight on would stay dark, so every gem leans its table down a little.
     FlatMesh mesh = CutSolid(Tilted(GemFacets(colour), kTilt));
     switch (colour) {
-    case 0: return {"Blue2.x", "Blue2", "BlueGem", mesh, GemMaterial(0.10, 0.30, 1.00)};
-    case 1: return {"Red2.x", "Red2", "RedGem", mesh, GemMaterial(1.00, 0.08, 0.10)};
-    case 2: return {"Yellow2.x", "Yellow2", "YellowGem", mesh, GemMaterial(1.00, 0.80, 0.05)};
-    default: return {"Green3.x", "Green3", "GreenGem", mesh, GemMaterial(0.08, 0.78, 0.22)};
+    case 0:
+        return {assets::BlueGemMeshFile, "Blue2", "BlueGem", mesh, GemMaterial(0.10, 0.30, 1.00)};
+    case 1: return {assets::RedGemMeshFile, "Red2", "RedGem", mesh, GemMaterial(1.00, 0.08, 0.10)};
+    case 2:
+        return {assets::YellowGemMeshFile, "Yellow2", "YellowGem", mesh,
+                GemMaterial(1.00, 0.80, 0.05)};
+    default:
+        return {assets::GreenGemMeshFile, "Green3", "GreenGem", mesh,
+                GemMaterial(0.08, 0.78, 0.22)};
     }
 }
 
 bool WriteGemMeshes(const std::string& root) {
-    std::string dir = root + "/1";
-    if (!MakeDirs(dir)) return false;
     bool ok = true;
     for (int colour = 0; colour < 4; ++colour) {
         GemMeshFile gem = GemMesh(colour);
         ok = !gem.mesh.vertices.empty() &&
-             WriteText(dir + "/" + gem.fileName,
-                       XFileText(gem.meshName, gem.mesh, gem.materialName, gem.material)) &&
+             WriteAsset(root, gem.path,
+                        XFileText(gem.meshName, gem.mesh, gem.materialName, gem.material)) &&
              ok;
     }
     return ok;

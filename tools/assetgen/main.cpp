@@ -6,7 +6,7 @@
 #include "tools/assetgen/assetgen.h"
 
 static bool WriteOptions(const std::string& root) {
-    return WriteText(root + "/Options.dat", "800\n600\n2000\n1\n1\nEOF\n");
+    return WriteAsset(root, assets::OptionsFile, "800\n600\n2000\n1\n1\nEOF\n");
 }
 
 int main(int argc, char** argv) {

@@ -126,7 +126,7 @@ void AddBar(SmoothMesh& mesh, double x0, double x1, double radius, int material)
 }
 
 struct SmoothMeshFile {
-    const char* fileName;
+    const char* path;
     const char* meshName;
     SmoothMesh mesh;
     std::vector<NamedMaterial> materials;
@@ -177,23 +177,34 @@ GemMeshFile ShardMesh(int colour) {
     for (int i = 0; i < 3; ++i)
         Append(mesh, Chip(random, sizes[i]), offsets[i]);
     switch (colour) {
-    case 0: return {"Blue.x", "BlueShard", "BlueShard", mesh, ShardMaterial(0.10, 0.30, 1.00)};
-    case 1: return {"Red.x", "RedShard", "RedShard", mesh, ShardMaterial(1.00, 0.08, 0.10)};
+    case 0:
+        return {assets::BlueShardMeshFile, "BlueShard", "BlueShard", mesh,
+                ShardMaterial(0.10, 0.30, 1.00)};
+    case 1:
+        return {assets::RedShardMeshFile, "RedShard", "RedShard", mesh,
+                ShardMaterial(1.00, 0.08, 0.10)};
     case 2:
-        return {"Yellow.x", "YellowShard", "YellowShard", mesh, ShardMaterial(1.00, 0.80, 0.05)};
-    default: return {"Green.x", "GreenShard", "GreenShard", mesh, ShardMaterial(0.08, 0.78, 0.22)};
+        return {assets::YellowShardMeshFile, "YellowShard", "YellowShard", mesh,
+                ShardMaterial(1.00, 0.80, 0.05)};
+    default:
+        return {assets::GreenShardMeshFile, "GreenShard", "GreenShard", mesh,
+                ShardMaterial(0.08, 0.78, 0.22)};
     }
 }
 
-std::vector<std::string> SmoothParticleMeshNames() {
-    return {"GrapeShot.x", "BombShell.x", "BroadSide.x", "Cannon_Ball.x", "Cannon_Grape.x"};
+std::vector<std::string> SmoothParticleMeshPaths() {
+    return {assets::GrapeShotMeshFile, assets::BombShellMeshFile, assets::BroadSideMeshFile,
+            assets::CannonBallMeshFile, assets::CannonGrapeMeshFile};
 }
 
-static SmoothMeshFile SmoothParticleMesh(const std::string& fileName) {
+static SmoothMeshFile SmoothParticleMesh(const std::string& path) {
     SmoothMeshFile file = {};
-    if (fileName == "GrapeShot.x") {
+    if (path == assets::GrapeShotMeshFile) {
         // A bunch of violet grapes: seven balls packed round a middle one, about 0.6 across.
-        file = {"GrapeShot.x", "GrapeShot", {}, {{"Grapes", BrightMaterial(0.80, 0.30, 1.00)}}};
+        file = {assets::GrapeShotMeshFile,
+                "GrapeShot",
+                {},
+                {{"Grapes", BrightMaterial(0.80, 0.30, 1.00)}}};
         const double r = 0.14;
         AddSphere(file.mesh, {0, 0, 0}, r, 0, 12, 8);
         for (int i = 0; i < 6; ++i) {
@@ -201,18 +212,18 @@ static SmoothMeshFile SmoothParticleMesh(const std::string& fileName) {
             AddSphere(file.mesh, {std::cos(a) * 0.22, std::sin(a) * 0.22, (i % 2 ? 0.06 : -0.06)},
                       r, 0, 12, 8);
         }
-    } else if (fileName == "BombShell.x") {
+    } else if (path == assets::BombShellMeshFile) {
         // A round white shell with an orange fuse ring round its middle.
-        file = {"BombShell.x",
+        file = {assets::BombShellMeshFile,
                 "BombShell",
                 {},
                 {{"Shell", BrightMaterial(0.95, 0.95, 1.00)},
                  {"FuseRing", BrightMaterial(1.00, 0.45, 0.05)}}};
         AddSphere(file.mesh, {0, 0, 0}, 0.26, 0, 20, 14);
         AddTorus(file.mesh, {0, 0, 0}, 0.27, 0.045, 1);
-    } else if (fileName == "BroadSide.x") {
+    } else if (path == assets::BroadSideMeshFile) {
         // Three cyan balls in a row on a golden bar.
-        file = {"BroadSide.x",
+        file = {assets::BroadSideMeshFile,
                 "BroadSide",
                 {},
                 {{"Balls", BrightMaterial(0.10, 0.95, 0.95)},
@@ -220,14 +231,14 @@ static SmoothMeshFile SmoothParticleMesh(const std::string& fileName) {
         for (int i = -1; i <= 1; ++i)
             AddSphere(file.mesh, {i * 0.26, 0, 0}, 0.12, 0);
         AddBar(file.mesh, -0.26, 0.26, 0.04, 1);
-    } else if (fileName == "Cannon_Ball.x") {
-        file = {"Cannon_Ball.x",
+    } else if (path == assets::CannonBallMeshFile) {
+        file = {assets::CannonBallMeshFile,
                 "CannonBall",
                 {},
                 {{"Iron", {{0.22, 0.23, 0.26, 1.0}, 60.0, {0.8, 0.8, 0.8}, {0, 0, 0}}}}};
         AddSphere(file.mesh, {0, 0, 0}, 0.05, 0);
-    } else if (fileName == "Cannon_Grape.x") {
-        file = {"Cannon_Grape.x",
+    } else if (path == assets::CannonGrapeMeshFile) {
+        file = {assets::CannonGrapeMeshFile,
                 "CannonGrape",
                 {},
                 {{"Lead", {{0.35, 0.35, 0.40, 1.0}, 60.0, {0.8, 0.8, 0.8}, {0, 0, 0}}}}};
@@ -236,8 +247,8 @@ static SmoothMeshFile SmoothParticleMesh(const std::string& fileName) {
     return file;
 }
 
-std::string SmoothParticleMeshText(const std::string& fileName) {
-    SmoothMeshFile file = SmoothParticleMesh(fileName);
+std::string SmoothParticleMeshText(const std::string& path) {
+    SmoothMeshFile file = SmoothParticleMesh(path);
     if (file.mesh.indices.empty()) return "";
     return XFileText(file.meshName, file.mesh, file.materials);
 }
@@ -247,20 +258,19 @@ std::string SparkSpriteBmp() {
 }
 
 bool WriteParticleAssets(const std::string& root) {
-    std::string dir = root + "/2";
-    if (!MakeDirs(dir)) return false;
     bool ok = true;
     for (int colour = 0; colour < 4; ++colour) {
         GemMeshFile shard = ShardMesh(colour);
-        ok = !shard.mesh.vertices.empty() &&
-             WriteText(dir + "/" + shard.fileName,
+        ok =
+            !shard.mesh.vertices.empty() &&
+            WriteAsset(root, shard.path,
                        XFileText(shard.meshName, shard.mesh, shard.materialName, shard.material)) &&
-             ok;
+            ok;
     }
-    for (const std::string& name : SmoothParticleMeshNames()) {
-        std::string text = SmoothParticleMeshText(name);
-        ok = !text.empty() && WriteText(dir + "/" + name, text) && ok;
+    for (const std::string& path : SmoothParticleMeshPaths()) {
+        std::string text = SmoothParticleMeshText(path);
+        ok = !text.empty() && WriteAsset(root, path.c_str(), text) && ok;
     }
-    ok = WriteText(dir + "/Particle1.bmp", SparkSpriteBmp()) && ok;
+    ok = WriteAsset(root, assets::SparkPictureFile, SparkSpriteBmp()) && ok;
     return ok;
 }

@@ -255,26 +255,25 @@ std::string WavBytes(const std::vector<int16_t>& pcm, bool looped) {
 
 std::vector<SoundFile> SoundEffects() {
     return {
-        {"Cannon.wav", 4, false, ToPcm(Cannon())}, {"Shatter.wav", 10, false, ToPcm(Shatter())},
-        {"Sea.wav", 1, true, ToPcm(Sea())},        {"PowerUp.wav", 2, false, ToPcm(PowerUp())},
-        {"Click.wav", 2, false, ToPcm(Click())},
+        {assets::CannonSoundFile, 4, false, ToPcm(Cannon())},
+        {assets::ShatterSoundFile, 10, false, ToPcm(Shatter())},
+        {assets::SeaSoundFile, 1, true, ToPcm(Sea())},
+        {assets::PowerUpSoundFile, 2, false, ToPcm(PowerUp())},
+        {assets::ClickSoundFile, 2, false, ToPcm(Click())},
     };
 }
 
 std::string SoundCatalogueText(const std::vector<SoundFile>& sounds) {
     std::string text = std::to_string(sounds.size()) + "\n";
     for (const SoundFile& s : sounds)
-        text +=
-            std::string("demo_data\\4\\") + s.fileName + " " + std::to_string(s.sourceCount) + "\n";
+        text += std::string(s.path) + " " + std::to_string(s.sourceCount) + "\n";
     return text;
 }
 
 bool WriteSounds(const std::string& root) {
-    std::string dir = root + "/4";
-    if (!MakeDirs(dir)) return false;
     std::vector<SoundFile> sounds = SoundEffects();
-    bool ok = WriteText(dir + "/Sounds.dat", SoundCatalogueText(sounds));
+    bool ok = WriteAsset(root, assets::SoundCatalogueFile, SoundCatalogueText(sounds));
     for (const SoundFile& s : sounds)
-        ok = WriteText(dir + "/" + s.fileName, WavBytes(s.pcm, s.looped)) && ok;
+        ok = WriteAsset(root, s.path, WavBytes(s.pcm, s.looped)) && ok;
     return ok;
 }

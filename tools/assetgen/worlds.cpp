@@ -51,7 +51,7 @@ struct Builder {
 };
 
 void AddSky(Builder& b) {
-    b.Add("Sky", SkyDome(kSkyRadius, 32), "Sky.bmp", 0, 0, 0, 0x000000,
+    b.Add("Sky", SkyDome(kSkyRadius, 32), assets::WorldSkyName, 0, 0, 0, 0x000000,
           "the painted sky, drawn first and without haze so the sun keeps its glow");
 }
 
@@ -121,7 +121,7 @@ std::vector<WorldObjectFile> Lagoon(Palette* palette, SkyLook* look) {
             return Vary(Mix(Hex(0x98DCD6), Hex(0xCDE8DC), far), j, 0.03);
         },
         j);
-    b.Add("Water", water.mesh, "Palette.bmp", 1, 14, 80, haze,
+    b.Add("Water", water.mesh, assets::WorldPaletteName, 1, 14, 80, haze,
           "the lagoon, fading into the evening haze");
 
     // Sandbars on both sides; the left one runs under the title's corner of the screen.
@@ -130,7 +130,8 @@ std::vector<WorldObjectFile> Lagoon(Palette* palette, SkyLook* look) {
     sand.Blob({-15, -1.5, 19}, {6.5, 1.0, 5}, 0.1, j, Hex(0xF2DFB4));
     sand.Blob({10, -1.6, 12}, {5.5, 1.0, 3.5}, 0.1, j, Hex(0xF6E4BA));
     sand.Blob({18, -1.5, 24}, {7, 1.2, 5}, 0.12, j, Hex(0xF0DDB2));
-    b.Add("Sand", sand.mesh, "Palette.bmp", 1, 16, 85, haze, "the sandbars near the shore");
+    b.Add("Sand", sand.mesh, assets::WorldPaletteName, 1, 16, 85, haze,
+          "the sandbars near the shore");
 
     // Green islands and pink hills on the horizon.
     FacetBuilder far = b.Facets(0.8, 0.25);
@@ -145,7 +146,7 @@ std::vector<WorldObjectFile> Lagoon(Palette* palette, SkyLook* look) {
         far.Mountain({std::sin(a) * r, -1.5, std::cos(a) * r}, j.Range(9, 13), j.Range(9, 15), j,
                      Hex(0xD9B3CC), Hex(0xF2D5DE), 0.75);
     }
-    b.Add("Islands", far.mesh, "Palette.bmp", 1, 20, 88, haze, "islands and far hills");
+    b.Add("Islands", far.mesh, assets::WorldPaletteName, 1, 20, 88, haze, "islands and far hills");
 
     FacetBuilder palms = b.Facets(0.8, 0.3);
     Palm(palms, {-9.5, -0.7, 11}, 5.5, 1.6, -0.9, j);
@@ -154,7 +155,7 @@ std::vector<WorldObjectFile> Lagoon(Palette* palette, SkyLook* look) {
     Palm(palms, {10.5, -0.8, 13}, 5.8, 1.5, 0.8, j);
     Palm(palms, {17, -0.5, 25}, 6.2, 1.3, 0.3, j);
     Palm(palms, {21, -0.5, 23}, 4.8, 1.1, 1.2, j);
-    b.Add("Palms", palms.mesh, "Palette.bmp", 1, 20, 85, haze,
+    b.Add("Palms", palms.mesh, assets::WorldPaletteName, 1, 20, 85, haze,
           "palms; the cube in front fades into this haze when pushed far away");
     *palette = b.palette;
     return b.objects;
@@ -180,7 +181,7 @@ std::vector<WorldObjectFile> Pass(Palette* palette, SkyLook* look) {
             return -1.1 + 0.12 * side * side / (1 + 0.02 * side * side) + j.Range(-0.25, 0.25);
         },
         [&](Vec3d) { return Vary(Hex(0xF4F7FB), j, 0.02); }, j);
-    b.Add("Snow", snow.mesh, "Palette.bmp", 1, 20, 80, haze, "snowfield of the pass");
+    b.Add("Snow", snow.mesh, assets::WorldPaletteName, 1, 20, 80, haze, "snowfield of the pass");
 
     FacetBuilder peaks = b.Facets(0.72, 0.4);
     const double mountains[][5] = {{-38, 34, 16, 24}, {-50, 50, 18, 32}, {-22, 62, 15, 24},
@@ -188,7 +189,8 @@ std::vector<WorldObjectFile> Pass(Palette* palette, SkyLook* look) {
                                    {-2, 70, 13, 22},  {-60, 26, 12, 18}, {60, 24, 12, 16}};
     for (const auto& m : mountains)
         peaks.Mountain({m[0], -1.5, m[1]}, m[2], m[3], j, Hex(0x7E93AE), Hex(0xF4F7FB), 0.58);
-    b.Add("Peaks", peaks.mesh, "Palette.bmp", 1, 24, 95, 0xE4ECF5, "the mountains around the pass");
+    b.Add("Peaks", peaks.mesh, assets::WorldPaletteName, 1, 24, 95, 0xE4ECF5,
+          "the mountains around the pass");
 
     FacetBuilder pines = b.Facets(0.78, 0.3);
     for (int k = 0; k < 34; ++k) {
@@ -198,7 +200,7 @@ std::vector<WorldObjectFile> Pass(Palette* palette, SkyLook* look) {
         double y = -1.1 + 0.12 * sideRise * sideRise / (1 + 0.02 * sideRise * sideRise);
         Pine(pines, {x, y - 0.3, z}, j.Range(4, 7.5), j);
     }
-    b.Add("Pines", pines.mesh, "Palette.bmp", 1, 15, 80, haze,
+    b.Add("Pines", pines.mesh, assets::WorldPaletteName, 1, 15, 80, haze,
           "pines along the road; keep the corner of the title clear");
     *palette = b.palette;
     return b.objects;
@@ -242,7 +244,8 @@ std::vector<WorldObjectFile> Cavern(Palette* palette, SkyLook* look) {
             vault.Outward(p, q, w, (p + q + w) * 3.0, rock);
             vault.Outward(p, w, u, (p + w + u) * 3.0, Vary(rock, j, 0.04));
         }
-    b.Add("Vault", vault.mesh, "Palette.bmp", 1, 20, 95, mist, "walls and roof of the cavern");
+    b.Add("Vault", vault.mesh, assets::WorldPaletteName, 1, 20, 95, mist,
+          "walls and roof of the cavern");
 
     FacetBuilder floor = b.Facets(0.88, 0.12);
     floor.Terrain(
@@ -258,7 +261,7 @@ std::vector<WorldObjectFile> Cavern(Palette* palette, SkyLook* look) {
         floor.Blob({std::sin(a) * r, -1.2, std::cos(a) * r}, {size * 1.3, size * 0.8, size}, 0.2, j,
                    Vary(Hex(0xC4B7DF), j, 0.06));
     }
-    b.Add("Floor", floor.mesh, "Palette.bmp", 1, 15, 80, mist, "the cavern floor");
+    b.Add("Floor", floor.mesh, assets::WorldPaletteName, 1, 15, 80, mist, "the cavern floor");
 
     // Clusters of crystals, the gems' wild cousins, in soft colours; some hang from the roof.
     FacetBuilder crystals = b.Facets(0.74, 0.36);
@@ -282,7 +285,7 @@ std::vector<WorldObjectFile> Cavern(Palette* palette, SkyLook* look) {
         crystals.Crystal(base, {j.Range(-0.2, 0.2), -1, j.Range(-0.2, 0.2)}, j.Range(0.5, 0.9),
                          j.Range(3, 7), colours[k % 5]);
     }
-    b.Add("Crystals", crystals.mesh, "Palette.bmp", 1, 18, 85, mist,
+    b.Add("Crystals", crystals.mesh, assets::WorldPaletteName, 1, 18, 85, mist,
           "crystal clusters; their mist is the one left for the cube");
     *palette = b.palette;
     return b.objects;
@@ -342,7 +345,7 @@ std::vector<WorldObjectFile> Garden(Palette* palette, SkyLook* look) {
             return Vary(Mix(Hex(0xC9E4AE), Hex(0xB9D6B4), std::min(1.0, r / 70)), j, 0.04);
         },
         j);
-    b.Add("Lawn", lawn.mesh, "Palette.bmp", 1, 20, 84, haze, "lawn, path and pond");
+    b.Add("Lawn", lawn.mesh, assets::WorldPaletteName, 1, 20, 84, haze, "lawn, path and pond");
 
     // The island that floats above the garden, with a little shrine and its lantern. It is
     // number 2 with the haze colour 7FFFFE, so the game lets it sway; it keeps its own colours.
@@ -355,7 +358,7 @@ std::vector<WorldObjectFile> Garden(Palette* palette, SkyLook* look) {
     island.Tube(at + Vec3d{2.8, 0.8, -1}, at + Vec3d{2.8, 2.6, -1}, 0.25, 0.2, 5, Hex(0xDCD5C6));
     island.Box(at + Vec3d{2.3, 2.6, -1.5}, at + Vec3d{3.3, 3.4, -0.5}, Hex(0xF7E4A2));
     LeafTree(island, at + Vec3d{-3, 0.8, 1}, 4.5, Hex(0xF5C3D4), j);
-    b.Add("Island", island.mesh, "Palette.bmp", 0, 0, 0, 0x7FFFFE,
+    b.Add("Island", island.mesh, assets::WorldPaletteName, 0, 0, 0, 0x7FFFFE,
           "the floating island: number 2 with haze 7FFFFE sways");
 
     FacetBuilder temple = b.Facets(0.8, 0.28);
@@ -367,7 +370,8 @@ std::vector<WorldObjectFile> Garden(Palette* palette, SkyLook* look) {
             temple.Box(p + Vec3d{-0.3, 0, -0.3}, p + Vec3d{0.3, 1.4, 0.3}, Hex(0xDAD4C8));
             temple.Frustum(p + Vec3d{0, 1.4, 0}, 0.7, 0.15, 0.6, 4, kPi / 4, Hex(0xCFC8BA));
         }
-    b.Add("Temple", temple.mesh, "Palette.bmp", 1, 22, 90, haze, "the temple and its gate");
+    b.Add("Temple", temple.mesh, assets::WorldPaletteName, 1, 22, 90, haze,
+          "the temple and its gate");
 
     FacetBuilder trees = b.Facets(0.8, 0.3);
     for (int k = 0; k < 22; ++k) {
@@ -377,7 +381,8 @@ std::vector<WorldObjectFile> Garden(Palette* palette, SkyLook* look) {
         Rgb crown = (k % 3 == 0) ? Hex(0xA6CF94) : Hex(0xF6C6D7);
         LeafTree(trees, {x, -1.1, z}, j.Range(4.5, 7), crown, j);
     }
-    b.Add("Trees", trees.mesh, "Palette.bmp", 1, 20, 85, haze, "cherry trees and a few green ones");
+    b.Add("Trees", trees.mesh, assets::WorldPaletteName, 1, 20, 85, haze,
+          "cherry trees and a few green ones");
     *palette = b.palette;
     return b.objects;
 }
@@ -401,7 +406,7 @@ std::vector<WorldObjectFile> Ship(Palette* palette, SkyLook* look) {
             return Vary(Mix(Hex(0x7EBBD2), Hex(0xB8DAE6), far), j, 0.04);
         },
         j);
-    b.Add("Sea", sea.mesh, "Palette.bmp", 1, 10, 84, haze, "the open sea");
+    b.Add("Sea", sea.mesh, assets::WorldPaletteName, 1, 10, 84, haze, "the open sea");
 
     // The deck at the bottom of the view: the bulwark with its cap rail, and the gun resting on
     // it with the muzzle at (0, 2.54, 1.3), where the shots leave. Number 2 with haze 7FFFFE, so
@@ -418,7 +423,7 @@ std::vector<WorldObjectFile> Ship(Palette* palette, SkyLook* look) {
         for (int k = 0; k < 4; ++k)
             deck.Tube({side * (2.4 + k * 0.55), 2.0, 0.8}, {side * 1.2, 30, -24}, 0.05, 0.05, 3,
                       Hex(0x8E7B68));
-    b.Add("Deck", deck.mesh, "Palette.bmp", 0, 0, 0, 0x7FFFFE,
+    b.Add("Deck", deck.mesh, assets::WorldPaletteName, 0, 0, 0, 0x7FFFFE,
           "the gun deck: number 2 with haze 7FFFFE rocks with the swell");
 
     FacetBuilder far = b.Facets(0.8, 0.25);
@@ -434,7 +439,8 @@ std::vector<WorldObjectFile> Ship(Palette* palette, SkyLook* look) {
         far.TwoSided(s + Vec3d{m * 3.0 - 1.8, 4, -0.2}, s + Vec3d{m * 3.0 + 1.8, 4, -0.2},
                      s + Vec3d{m * 3.0, 10 - std::abs(m) * 2.0, -0.2}, Hex(0xF7F2E6));
     }
-    b.Add("Horizon", far.mesh, "Palette.bmp", 1, 20, 92, haze, "islands and a sister ship");
+    b.Add("Horizon", far.mesh, assets::WorldPaletteName, 1, 20, 92, haze,
+          "islands and a sister ship");
     *palette = b.palette;
     return b.objects;
 }
@@ -490,7 +496,7 @@ std::vector<GeneratedWorld> GeneratedWorlds() {
 std::string WorldFileText(const GeneratedWorld& w) {
     // Written the way a person keeps such a file: notes between the entries (any word that is
     // not a keyword is skipped), keywords in whatever case came to hand.
-    const std::string dir = "demo_data\\Worlds\\" + w.folder + "\\";
+    const std::string dir = std::string(assets::WorldsFolder) + "\\" + w.folder + "\\";
     std::string t = "Vexalith world file -- " + w.title + "\n";
     t += "Notes may stand anywhere; the loader skips every word it does not know.\n\n";
     t += "Total_Objects: " + std::to_string(w.objects.size()) + "\n\n";
@@ -512,25 +518,27 @@ std::string WorldFileText(const GeneratedWorld& w) {
 }
 
 bool WriteWorlds(const std::string& root) {
-    bool ok = MakeDirs(root + "/Worlds");
+    bool ok = true;
     std::string catalogue;
     int listed = 0;
     for (const GeneratedWorld& w : GeneratedWorlds()) {
-        const std::string dir = root + "/Worlds/" + w.folder;
-        ok = MakeDirs(dir) && ok;
+        // Game paths, as the world file and the catalogue name them.
+        const std::string dir = std::string(assets::WorldsFolder) + "\\" + w.folder + "\\";
         for (const WorldObjectFile& o : w.objects)
-            ok = WriteText(dir + "/" + o.name + ".x",
-                           XFileText(o.name, o.mesh, o.name + "Colours", Unlit(), o.texture)) &&
+            ok = WriteAsset(root, (dir + o.name + ".x").c_str(),
+                            XFileText(o.name, o.mesh, o.name + "Colours", Unlit(), o.texture)) &&
                  ok;
-        ok = WriteText(dir + "/Palette.bmp", BmpBytes(w.palette)) && ok;
-        ok = WriteText(dir + "/Sky.bmp", BmpBytes(w.sky)) && ok;
-        ok = WriteText(dir + "/" + w.folder + ".VXW", WorldFileText(w)) && ok;
+        ok = WriteAsset(root, (dir + assets::WorldPaletteName).c_str(), BmpBytes(w.palette)) && ok;
+        ok = WriteAsset(root, (dir + assets::WorldSkyName).c_str(), BmpBytes(w.sky)) && ok;
+        const std::string worldFile = dir + w.folder + ".VXW";
+        ok = WriteAsset(root, worldFile.c_str(), WorldFileText(w)) && ok;
         // The gun deck is loaded by name for Zozo Zara and never drawn at random.
-        if (w.folder != "Ship") {
-            catalogue += "demo_data\\Worlds\\" + w.folder + "\\" + w.folder + ".VXW\n";
+        if (worldFile != assets::ShipWorldFile) {
+            catalogue += worldFile + "\n";
             ++listed;
         }
     }
-    ok = WriteText(root + "/Worlds/Worlds.dat", std::to_string(listed) + "\n" + catalogue) && ok;
+    ok = WriteAsset(root, assets::WorldCatalogueFile, std::to_string(listed) + "\n" + catalogue) &&
+         ok;
     return ok;
 }
