@@ -64,6 +64,7 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PACKAGING_OUT}/changelog.gz
 # stay out of a plain `cmake --install`; `cmake --install build --component scores` installs them
 # alone.
 set(SCORES_PACKAGING ${CMAKE_CURRENT_LIST_DIR}/vexlo-scores)
+if(VEXLO_BUILD_SERVICE)
 configure_file(${SCORES_PACKAGING}/vexlo-scores.8 ${PACKAGING_OUT}/vexlo-scores.8 @ONLY)
 add_custom_command(OUTPUT ${PACKAGING_OUT}/vexlo-scores.8.gz
     COMMAND ${GZIP} -9n -c ${PACKAGING_OUT}/vexlo-scores.8 > ${PACKAGING_OUT}/vexlo-scores.8.gz
@@ -86,6 +87,7 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${PACKAGING_OUT}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexlo-scores COMPONENT scores EXCLUDE_FROM_ALL)
 install(FILES ${SCORES_PACKAGING}/nginx-site.conf
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexlo-scores/examples COMPONENT scores EXCLUDE_FROM_ALL)
+endif() # VEXLO_BUILD_SERVICE
 
 # The Debian packages: `cpack -G DEB` in the build folder makes both, vexalith_<version>_amd64.deb
 # (component "game") and vexlo-scores_<version>_amd64.deb (component "scores"). CPack over the
@@ -100,7 +102,10 @@ set(CPACK_PACKAGE_CONTACT "The Vexalith developers <games@vexalith.example.org>"
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL game scores)
+set(CPACK_COMPONENTS_ALL game)
+if(VEXLO_BUILD_SERVICE)
+    list(APPEND CPACK_COMPONENTS_ALL scores)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vexalith.example.org/")
 
@@ -137,9 +142,12 @@ include(CPack)
 
 # The installed tree under Xvfb is an end-to-end test (tests/e2e/installed_game.sh); the package
 # needs no display.
+if(VEXLO_BUILD_TESTS)
 add_test(NAME deb_package COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/deb_package.sh
     ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/package-test)
 set_tests_properties(deb_package PROPERTIES LABELS package TIMEOUT 120)
+endif()
+if(VEXLO_BUILD_TESTS AND VEXLO_BUILD_SERVICE)
 # The service's package, installed into a scratch root and run from there; on the private
 # PostgreSQL cluster too when it is up.
 add_test(NAME deb_package_scores COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/scores_package.sh
@@ -147,3 +155,4 @@ add_test(NAME deb_package_scores COMMAND bash ${CMAKE_SOURCE_DIR}/tests/package/
     ${CMAKE_BINARY_DIR}/service-postgres/uri)
 set_tests_properties(deb_package_scores PROPERTIES LABELS package TIMEOUT 120
     FIXTURES_REQUIRED postgres)
+endif()

@@ -9,27 +9,46 @@ shift || true
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VEXLO_BUILD_DIR:-$root/build}
 
-# The toolchain, the libraries the game links, the fonts it draws with, and what the tests drive it
-# with: Xvfb (xfonts-base lets message boxes draw under it), xdotool, x11-utils, ImageMagick,
-# openbox (bare Xvfb has no window manager, and without one no window takes the full screen);
-# the checkers of the installed desktop entry and metainfo (desktop-file-utils, appstream), of
-# the Debian packages (lintian) and of the service's unit (systemd's systemd-analyze), and strace,
-# which shows the system calls the packaged service makes; clang with its libFuzzer and sanitizer
-# runtimes for the fuzzing harnesses.
-# The score service's HTTP server (libmicrohttpd; cpp-httplib is the tests' client) and stores;
-# its tests start a private PostgreSQL server and nginx in front of two service processes, view
-# its pages in headless Chromium and speak to it with curl.
-packages=(
+# What each command needs, and no more. Playing needs the toolchain, the libraries the game links
+# and the fonts it draws with.
+run_packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
     libopenal-dev libalut-dev libopenal1
-    libassimp-dev libfreetype-dev fonts-liberation2 libstb-dev libcurl4-openssl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libfreetype-dev fonts-liberation2 libstb-dev libcurl4-openssl-dev
+)
+# The score service adds its HTTP server and its two stores.
+serve_packages=(libmicrohttpd-dev libsqlite3-dev libpqxx-dev)
+# The tests add GoogleTest, Google Benchmark, Assimp (a second reader of the .x files) and what
+# they drive the game with: Xvfb (xfonts-base lets message boxes draw under it), xdotool,
+# x11-utils, ImageMagick, openbox (bare Xvfb has no window manager, and without one no window
+# takes the full screen); the checkers of the installed desktop entry and metainfo
+# (desktop-file-utils, appstream), of the Debian packages (lintian) and of the service's unit
+# (systemd's systemd-analyze), and strace, which shows the system calls the packaged service
+# makes; clang with its libFuzzer and sanitizer runtimes for the fuzzing harnesses. The
+# service's tests start a private PostgreSQL server and nginx in front of two service processes,
+# view its pages in headless Chromium and speak to it with cpp-httplib and curl.
+test_packages=(
+    libassimp-dev libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xfonts-base xdotool x11-utils imagemagick openbox clang-format clang libclang-rt-14-dev
     desktop-file-utils appstream lintian systemd strace
-    libmicrohttpd-dev libcpp-httplib-dev libsqlite3-dev libpqxx-dev
-    postgresql nginx-light chromium curl
+    libcpp-httplib-dev postgresql nginx-light chromium curl
 )
+# The build options of each command: the test command builds everything, warnings as errors.
+case "$mode" in
+run)
+    packages=("${run_packages[@]}")
+    targets=(--target vexlo demo_data)
+    ;;
+serve)
+    packages=("${run_packages[@]}" "${serve_packages[@]}")
+    targets=(--target vexlo-scores)
+    ;;
+test)
+    packages=("${run_packages[@]}" "${serve_packages[@]}" "${test_packages[@]}")
+    targets=()
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -43,10 +62,16 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configure again whenever packages came in, so parts skipped for want of them are found now.
+# The test command insists on everything and on warning-free code.
+configure=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+[ "$mode" = test ] && configure+=(-DVEXLO_TESTS=ON -DVEXLO_BENCHMARKS=ON -DVEXLO_SERVICE=ON
+    -DVEXLO_WERROR=ON)
+[ "$mode" = serve ] && configure+=(-DVEXLO_SERVICE=ON)
+if [ ! -f "$build/build.ninja" ] || ((${#missing[@]})) || [ "$mode" != run ]; then
+    cmake -S "$root" -B "$build" "${configure[@]}" >/dev/null
 fi
-cmake --build "$build"
+cmake --build "$build" "${targets[@]}"
 
 case "$mode" in
 run)
@@ -63,7 +88,8 @@ test)
     # faults too. Leak reports stay off: the GL driver's own allocations would fill them.
     asan=${VEXLO_ASAN_BUILD_DIR:-$build-asan}
     if [ ! -f "$asan/build.ninja" ]; then
-        cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXLO_SANITIZE=ON
+        cmake -S "$root" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXLO_SANITIZE=ON \
+            -DVEXLO_TESTS=ON >/dev/null
     fi
     cmake --build "$asan" --target unit_tests gl_tests
     cd "$asan"
