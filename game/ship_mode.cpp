@@ -99,12 +99,13 @@ void FirePowerUp() {
     float ax, ay;
     AimAtCursor(&ax, &ay);
     switch (armed) {
-    case GrapeShotPowerUp:
+    case NoPowerUp: break;
+    case GrapeShot:
         GrapeShotVolley(); // spreads forward from the cannon, not aimed
         MuzzleBurst(0);
         Boom();
         break;
-    case BroadSidePowerUp: {
+    case BroadSide: {
         // Three guns of the broadside fire side by side, all towards the cursor.
         const float guns[3] = {-4.199f, 0.0f, 3.949f};
         for (float x : guns)
@@ -118,13 +119,12 @@ void FirePowerUp() {
         MuzzleBurst(-4.39f);
         break;
     }
-    case BombShellPowerUp:
+    case BombShell:
         EmitParticleFor(BombShellShot, 0, kCannonY, kCannonZ, ax, ay, 0, kShotSpeed, kShotLifetime,
                         kShotPriority);
         Boom();
         MuzzleBurst(0);
         break;
-    default: break;
     }
 }
 
