@@ -1,7 +1,8 @@
 // Every file the game reads by name, in one place: the meshes, pictures, sounds, worlds and
 // settings the asset generator writes into demo_data, the score tables, the trace and the fonts.
 // The game, the generator and the tests all take the names from here, so adding an asset is one
-// line here plus its maker in tools/assetgen.
+// line here, its maker in tools/assetgen and the call that loads it; the start-up trace fixture
+// is then rewritten as the README's test section says.
 #pragma once
 #include <string>
 
