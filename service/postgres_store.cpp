@@ -29,6 +29,17 @@ CREATE TABLE IF NOT EXISTS scores (
     time_us BIGINT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS scores_best ON scores(type, score DESC, time_us, id);
+-- Each player's best replayed run of each day, the moves beside the score.
+CREATE TABLE IF NOT EXISTS daily_runs (
+    id BIGSERIAL PRIMARY KEY,
+    user_id BIGINT NOT NULL REFERENCES users(id),
+    day TEXT NOT NULL CHECK (length(day) = 10),
+    score INTEGER NOT NULL,
+    moves TEXT NOT NULL,
+    time_us BIGINT NOT NULL,
+    UNIQUE (day, user_id)
+);
+CREATE INDEX IF NOT EXISTS daily_best ON daily_runs(day, score DESC, time_us, id);
 -- The rate limit's one-minute windows, shared by every process of a deployment. Only the last
 -- minute matters, so the table needs no durability.
 CREATE UNLOGGED TABLE IF NOT EXISTS rate_windows (
@@ -244,5 +255,64 @@ bool PostgresTakeRequest(PostgresStore& store, const std::string& key, int perMi
                 "RETURNING count",
             key);
         allowed = r[0][0].as<int>() <= perMinute;
+    });
+}
+
+DailyResult PostgresStoreDailyRun(PostgresStore& store, const std::string& name,
+                                  const std::string& day, int32_t score, const std::string& moves) {
+    bool known = false, stored = false;
+    bool ok = Transact(store, [&](pqxx::work& w) {
+        pqxx::result user =
+            w.exec_params("SELECT id FROM users WHERE name_key = $1", UserNameKey(name));
+        known = !user.empty();
+        if (!known) return;
+        // A better run replaces the player's run of the day; an equal one does not, so the
+        // earlier upload keeps its place among equal scores. Two uploads of one player at once
+        // meet in the unique key, and the better one stays.
+        pqxx::result r = w.exec_params(
+            std::string("INSERT INTO daily_runs AS d (user_id, day, score, moves, time_us) "
+                        "VALUES ($1, $2, $3, $4, ") +
+                nowUs +
+                ") ON CONFLICT (day, user_id) DO UPDATE SET score = EXCLUDED.score, "
+                "moves = EXCLUDED.moves, time_us = EXCLUDED.time_us "
+                "WHERE EXCLUDED.score > d.score",
+            user[0][0].as<int64_t>(), day, score, moves);
+        stored = r.affected_rows() == 1;
+    });
+    if (!ok) return DailyResult::Failed;
+    if (!known) return DailyResult::UnknownUser;
+    return stored ? DailyResult::Stored : DailyResult::NotBetter;
+}
+
+static void TakeDailyRows(const pqxx::result& r, std::vector<DailyRow>& rows) {
+    for (const auto& row : r)
+        rows.push_back(DailyRow{row[0].as<std::string>(), row[1].as<std::string>(),
+                                row[2].as<int32_t>(), row[3].as<std::string>(),
+                                row[4].as<int64_t>()});
+}
+
+bool PostgresDailyTable(PostgresStore& store, const std::string& day, int limit,
+                        std::vector<DailyRow>& rows, int64_t& players) {
+    return Transact(store, [&](pqxx::work& w) {
+        rows.clear();
+        // One snapshot for the rows and the count.
+        w.exec("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        TakeDailyRows(w.exec_params("SELECT u.name, d.day, d.score, d.moves, d.time_us "
+                                    "FROM daily_runs d JOIN users u ON u.id = d.user_id "
+                                    "WHERE d.day = $1 ORDER BY d.score DESC, d.time_us, d.id "
+                                    "LIMIT $2",
+                                    day, limit),
+                      rows);
+        players = w.exec_params("SELECT COUNT(*) FROM daily_runs WHERE day = $1", day)[0][0]
+                      .as<int64_t>();
+    });
+}
+
+bool PostgresAllDailyRuns(PostgresStore& store, std::vector<DailyRow>& rows) {
+    return Transact(store, [&](pqxx::work& w) {
+        rows.clear();
+        TakeDailyRows(w.exec("SELECT u.name, d.day, d.score, d.moves, d.time_us FROM daily_runs d "
+                             "JOIN users u ON u.id = d.user_id ORDER BY d.id"),
+                      rows);
     });
 }

@@ -111,6 +111,33 @@ std::string ScoreListPage(const std::vector<ScoreRow> (&best)[OnlineTypeCount]) 
     return Page("Vexalith online scores", body);
 }
 
+std::string DailyTablePage(const std::string& day, const std::vector<DailyRow>& rows,
+                           int64_t players, const std::string& previousDay,
+                           const std::string& nextDay) {
+    std::string body = "<p class=\"note\">One board for everyone, dealt from the date (UTC); "
+                       "each player's best run of the day counts. Every run here was replayed "
+                       "move by move by the service before it was listed.</p>\n";
+    body += "<p>" + std::string(players == 1 ? "1 player" : std::to_string(players) + " players") +
+            " took part.</p>\n<table>\n";
+    body += "<tr><th class=\"rank\">#</th><th>Name</th><th class=\"score\">Score</th></tr>\n";
+    if (rows.empty()) body += "<tr><td class=\"empty\" colspan=\"3\">No runs yet.</td></tr>\n";
+    int rank = 0;
+    for (const DailyRow& row : rows)
+        body += "<tr><td class=\"rank\">" + std::to_string(++rank) + "</td><td>" +
+                HtmlEscape(row.name) + "</td><td class=\"score\">" + std::to_string(row.score) +
+                "</td></tr>\n";
+    body += "</table>\n<p class=\"note\">";
+    // The days come from the service's own date arithmetic, but are escaped all the same.
+    if (!previousDay.empty())
+        body += "<a href=\"/Vexlo/daily.php?day=" + HtmlEscape(previousDay) + "\">" +
+                HtmlEscape(previousDay) + "</a> ";
+    if (!nextDay.empty())
+        body += "<a href=\"/Vexlo/daily.php?day=" + HtmlEscape(nextDay) + "\">" +
+                HtmlEscape(nextDay) + "</a> ";
+    body += "<a href=\"/Vexlo/vexlo.php?score=show\">See the online scores</a></p>\n";
+    return Page("Daily Vuvo, " + day, body);
+}
+
 std::string ErrorPage(const std::string& title, const std::string& text) {
     return Page(title, "<p class=\"answer\">" + HtmlEscape(text) + "</p>\n" + listLink);
 }

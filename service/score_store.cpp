@@ -75,6 +75,36 @@ bool AllScores(ScoreStore& store, std::vector<ScoreRow>& rows) {
     return false;
 }
 
+DailyResult StoreDailyRun(ScoreStore& store, const std::string& name, const std::string& day,
+                          int32_t score, const std::string& moves) {
+    switch (store.kind) {
+    case StoreKind::Sqlite: return SqliteStoreDailyRun(*store.sqlite, name, day, score, moves);
+    case StoreKind::Postgres:
+        return PostgresStoreDailyRun(*store.postgres, name, day, score, moves);
+    }
+    return DailyResult::Failed;
+}
+
+bool DailyTable(ScoreStore& store, const std::string& day, int limit, std::vector<DailyRow>& rows,
+                int64_t& players) {
+    rows.clear();
+    players = 0;
+    switch (store.kind) {
+    case StoreKind::Sqlite: return SqliteDailyTable(*store.sqlite, day, limit, rows, players);
+    case StoreKind::Postgres: return PostgresDailyTable(*store.postgres, day, limit, rows, players);
+    }
+    return false;
+}
+
+bool AllDailyRuns(ScoreStore& store, std::vector<DailyRow>& rows) {
+    rows.clear();
+    switch (store.kind) {
+    case StoreKind::Sqlite: return SqliteAllDailyRuns(*store.sqlite, rows);
+    case StoreKind::Postgres: return PostgresAllDailyRuns(*store.postgres, rows);
+    }
+    return false;
+}
+
 bool TakeSharedRequest(ScoreStore& store, const std::string& key, int perMinute, bool& allowed) {
     switch (store.kind) {
     case StoreKind::Sqlite: return false;

@@ -1,6 +1,6 @@
-// The score service's store: user names and scores, kept in SQLite (one machine, the default) or
-// PostgreSQL (several service processes sharing one database). Callers see one set of free
-// functions; the store kind is dispatched by switch. Depends on sqlite3 and libpqxx only.
+// The score service's store: user names, scores and daily runs, kept in SQLite (one machine, the
+// default) or PostgreSQL (several service processes sharing one database). Callers see one set of
+// free functions; the store kind is dispatched by switch. Depends on sqlite3 and libpqxx only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,6 +39,20 @@ bool BestScores(ScoreStore& store, int32_t type, int limit, std::vector<ScoreRow
 
 // Every stored score in the order stored: for load runs that check nothing was lost or doubled.
 bool AllScores(ScoreStore& store, std::vector<ScoreRow>& rows);
+
+// Stores a daily run that the service has replayed, under an existing user name, as that
+// player's run of `day` (YYYY-MM-DD) if it scores more than the one already stored; an equal or
+// lower score leaves the stored run, and its earlier time, in place. Returns once on disk.
+DailyResult StoreDailyRun(ScoreStore& store, const std::string& name, const std::string& day,
+                          int32_t score, const std::string& moves);
+
+// The table of one day: the best `limit` players' runs, best first, ties by earlier upload, and
+// how many players have a run that day.
+bool DailyTable(ScoreStore& store, const std::string& day, int limit, std::vector<DailyRow>& rows,
+                int64_t& players);
+
+// Every stored daily run, in the order first stored: for tests and load runs.
+bool AllDailyRuns(ScoreStore& store, std::vector<DailyRow>& rows);
 
 // Counts one request of a client (its rate-limit key) in the store's shared table of one-minute
 // windows, for a deployment of several processes; only the PostgreSQL store has one. `allowed`

@@ -14,13 +14,15 @@
 namespace {
 
 struct WriteOp {
-    enum Kind : uint8_t { AddUser, AddScore } kind = AddScore;
+    enum Kind : uint8_t { AddUser, AddScore, AddDailyRun } kind = AddScore;
     std::string name, key;
     int32_t type = 0, score = 0;
+    std::string day, moves; // of a daily run
     int64_t timeUs = 0;
-    bool done = false;    // set by whoever committed the batch holding it
-    bool ok = false;      // the batch committed
-    bool changed = false; // the statement inserted its row
+    bool done = false;      // set by whoever committed the batch holding it
+    bool ok = false;        // the batch committed
+    bool changed = false;   // the statement inserted (or, for a daily run, replaced) its row
+    bool knownUser = false; // a daily run's user name is registered
 };
 
 const char* const schema = R"sql(
@@ -38,6 +40,17 @@ CREATE TABLE IF NOT EXISTS scores (
     time_us INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS scores_best ON scores(type, score DESC, time_us, id);
+-- Each player's best replayed run of each day, the moves beside the score.
+CREATE TABLE IF NOT EXISTS daily_runs (
+    id INTEGER PRIMARY KEY,
+    user_id INTEGER NOT NULL REFERENCES users(id),
+    day TEXT NOT NULL CHECK (length(day) = 10),
+    score INTEGER NOT NULL,
+    moves TEXT NOT NULL,
+    time_us INTEGER NOT NULL,
+    UNIQUE (day, user_id)
+);
+CREATE INDEX IF NOT EXISTS daily_best ON daily_runs(day, score DESC, time_us, id);
 CREATE TABLE IF NOT EXISTS service_starts (
     time_us INTEGER NOT NULL
 );
@@ -57,6 +70,8 @@ struct SqliteStore {
     sqlite3* writer = nullptr;
     sqlite3_stmt* insertUser = nullptr;
     sqlite3_stmt* insertScore = nullptr;
+    sqlite3_stmt* findUser = nullptr;
+    sqlite3_stmt* upsertDaily = nullptr;
     std::mutex queueLock;
     std::condition_variable committed;
     std::vector<WriteOp*> queue;
@@ -67,6 +82,9 @@ struct SqliteStore {
     sqlite3* reader = nullptr;
     sqlite3_stmt* best = nullptr;
     sqlite3_stmt* all = nullptr;
+    sqlite3_stmt* dailyBest = nullptr;
+    sqlite3_stmt* dailyPlayers = nullptr;
+    sqlite3_stmt* dailyAll = nullptr;
 };
 
 static bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
@@ -151,6 +169,16 @@ SqliteStore* OpenSqliteStore(const std::string& path, std::string& error) {
                  "INSERT INTO scores(user_id, type, score, time_us) "
                  "SELECT id, ?1, ?2, ?3 FROM users WHERE name_key = ?4",
                  &store->insertScore, error) &&
+         Prepare(store->writer, "SELECT id FROM users WHERE name_key = ?1", &store->findUser,
+                 error) &&
+         // A better run replaces the player's run of the day; an equal one does not, so the
+         // earlier upload keeps its place among equal scores.
+         Prepare(store->writer,
+                 "INSERT INTO daily_runs(user_id, day, score, moves, time_us) "
+                 "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(day, user_id) DO UPDATE SET "
+                 "score = excluded.score, moves = excluded.moves, time_us = excluded.time_us "
+                 "WHERE excluded.score > daily_runs.score",
+                 &store->upsertDaily, error) &&
          (store->reader = OpenConnection(path, error)) != nullptr &&
          Exec(store->reader, "PRAGMA query_only=ON", &error) &&
          Prepare(store->reader,
@@ -161,7 +189,18 @@ SqliteStore* OpenSqliteStore(const std::string& path, std::string& error) {
          Prepare(store->reader,
                  "SELECT u.name, s.type, s.score, s.time_us FROM scores s "
                  "JOIN users u ON u.id = s.user_id ORDER BY s.id",
-                 &store->all, error);
+                 &store->all, error) &&
+         Prepare(store->reader,
+                 "SELECT u.name, d.day, d.score, d.moves, d.time_us FROM daily_runs d "
+                 "JOIN users u ON u.id = d.user_id WHERE d.day = ?1 "
+                 "ORDER BY d.score DESC, d.time_us, d.id LIMIT ?2",
+                 &store->dailyBest, error) &&
+         Prepare(store->reader, "SELECT COUNT(*) FROM daily_runs WHERE day = ?1",
+                 &store->dailyPlayers, error) &&
+         Prepare(store->reader,
+                 "SELECT u.name, d.day, d.score, d.moves, d.time_us FROM daily_runs d "
+                 "JOIN users u ON u.id = d.user_id ORDER BY d.id",
+                 &store->dailyAll, error);
     if (!ok && error.rfind("the database ", 0) != 0) error = "the database " + path + ": " + error;
     if (!ok) {
         CloseSqliteStore(store);
@@ -175,14 +214,44 @@ void CloseSqliteStore(SqliteStore* store) {
     sqlite3_finalize(store->insertScore);
     sqlite3_finalize(store->best);
     sqlite3_finalize(store->all);
+    sqlite3_finalize(store->findUser);
+    sqlite3_finalize(store->upsertDaily);
+    sqlite3_finalize(store->dailyBest);
+    sqlite3_finalize(store->dailyPlayers);
+    sqlite3_finalize(store->dailyAll);
     sqlite3_close(store->reader);
     // The last connection to close folds the log back into the database file.
     sqlite3_close(store->writer);
     delete store;
 }
 
+// A daily run: the user's id, then the run in its place if it is the player's best of the day.
+static bool RunDailyOp(SqliteStore& store, WriteOp& op) {
+    sqlite3_stmt* find = store.findUser;
+    sqlite3_reset(find);
+    sqlite3_bind_text(find, 1, op.key.data(), (int)op.key.size(), SQLITE_STATIC);
+    int rc = sqlite3_step(find);
+    int64_t userId = rc == SQLITE_ROW ? sqlite3_column_int64(find, 0) : 0;
+    sqlite3_reset(find);
+    op.knownUser = rc == SQLITE_ROW;
+    op.changed = false;
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE;
+    sqlite3_stmt* s = store.upsertDaily;
+    sqlite3_reset(s);
+    sqlite3_bind_int64(s, 1, userId);
+    sqlite3_bind_text(s, 2, op.day.data(), (int)op.day.size(), SQLITE_STATIC);
+    sqlite3_bind_int(s, 3, op.score);
+    sqlite3_bind_text(s, 4, op.moves.data(), (int)op.moves.size(), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 5, op.timeUs);
+    bool ok = sqlite3_step(s) == SQLITE_DONE;
+    op.changed = ok && sqlite3_changes(store.writer) == 1;
+    sqlite3_reset(s);
+    return ok;
+}
+
 // Runs one statement of a batch inside the open transaction.
 static bool RunOp(SqliteStore& store, WriteOp& op) {
+    if (op.kind == WriteOp::AddDailyRun) return RunDailyOp(store, op);
     sqlite3_stmt* s = op.kind == WriteOp::AddUser ? store.insertUser : store.insertScore;
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
@@ -198,6 +267,7 @@ static bool RunOp(SqliteStore& store, WriteOp& op) {
         sqlite3_bind_int64(s, 3, op.timeUs);
         sqlite3_bind_text(s, 4, op.key.data(), (int)op.key.size(), SQLITE_STATIC);
         break;
+    case WriteOp::AddDailyRun: break; // RunDailyOp
     }
     bool ok = sqlite3_step(s) == SQLITE_DONE;
     op.changed = ok && sqlite3_changes(store.writer) == 1;
@@ -310,4 +380,57 @@ bool SqliteBestScores(SqliteStore& store, int32_t type, int limit, std::vector<S
 bool SqliteAllScores(SqliteStore& store, std::vector<ScoreRow>& rows) {
     std::lock_guard<std::mutex> hold(store.readLock);
     return ReadLogged(store, store.all, rows);
+}
+
+DailyResult SqliteStoreDailyRun(SqliteStore& store, const std::string& name, const std::string& day,
+                                int32_t score, const std::string& moves) {
+    WriteOp op;
+    op.kind = WriteOp::AddDailyRun;
+    op.key = UserNameKey(name);
+    op.day = day;
+    op.score = score;
+    op.moves = moves;
+    op.timeUs = NowMicroseconds();
+    Write(store, op);
+    if (!op.ok) return DailyResult::Failed;
+    if (!op.knownUser) return DailyResult::UnknownUser;
+    return op.changed ? DailyResult::Stored : DailyResult::NotBetter;
+}
+
+static bool ReadDailyRows(SqliteStore& store, sqlite3_stmt* s, std::vector<DailyRow>& rows) {
+    int rc;
+    auto text = [s](int column) {
+        const unsigned char* t = sqlite3_column_text(s, column);
+        return std::string(t ? (const char*)t : "");
+    };
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        rows.push_back(DailyRow{text(0), text(1), sqlite3_column_int(s, 2), text(3),
+                                sqlite3_column_int64(s, 4)});
+    sqlite3_reset(s);
+    if (rc == SQLITE_DONE) return true;
+    LogLine("store: reading " + LogEscape(store.path) +
+            " failed: " + LogEscape(sqlite3_errmsg(store.reader)));
+    return false;
+}
+
+bool SqliteDailyTable(SqliteStore& store, const std::string& day, int limit,
+                      std::vector<DailyRow>& rows, int64_t& players) {
+    std::lock_guard<std::mutex> hold(store.readLock);
+    // One read transaction, so the count and the rows are of the same moment.
+    if (!Exec(store.reader, "BEGIN")) return false;
+    sqlite3_bind_text(store.dailyBest, 1, day.data(), (int)day.size(), SQLITE_TRANSIENT);
+    sqlite3_bind_int(store.dailyBest, 2, limit);
+    bool ok = ReadDailyRows(store, store.dailyBest, rows);
+    sqlite3_stmt* count = store.dailyPlayers;
+    sqlite3_bind_text(count, 1, day.data(), (int)day.size(), SQLITE_TRANSIENT);
+    ok = ok && sqlite3_step(count) == SQLITE_ROW;
+    if (ok) players = sqlite3_column_int64(count, 0);
+    sqlite3_reset(count);
+    Exec(store.reader, "COMMIT");
+    return ok;
+}
+
+bool SqliteAllDailyRuns(SqliteStore& store, std::vector<DailyRow>& rows) {
+    std::lock_guard<std::mutex> hold(store.readLock);
+    return ReadDailyRows(store, store.dailyAll, rows);
 }
