@@ -512,6 +512,55 @@ TEST(ServiceOptionsTest, Flags) {
     }
 }
 
+// The connection limits: the defaults a public service starts with, each flag's bounds (a limit of
+// 0 open connections or a zero time-out would refuse everyone), and 0 as "no limit" only where
+// it means that.
+TEST(ServiceOptionsTest, ConnectionFlags) {
+    const struct {
+        std::vector<const char*> args;
+        bool ok;
+        int maxConnections, perAddress, idleTimeout;
+    } cases[] = {
+        {{}, true, 1000, 64, 10},
+        {{"--max-connections", "1"}, true, 1, 64, 10},
+        {{"--max-connections", "1000000"}, true, 1000000, 64, 10},
+        {{"--max-connections", "0"}, false, 0, 0, 0},
+        {{"--max-connections", "1000001"}, false, 0, 0, 0},
+        {{"--max-connections", "-5"}, false, 0, 0, 0},
+        {{"--max-connections", "12k"}, false, 0, 0, 0},
+        {{"--max-connections"}, false, 0, 0, 0},
+        {{"--per-address-connections", "0"}, true, 1000, 0, 10},
+        {{"--per-address-connections", "8", "--max-connections", "50"}, true, 50, 8, 10},
+        {{"--per-address-connections", "-1"}, false, 0, 0, 0},
+        {{"--per-address-connections", ""}, false, 0, 0, 0},
+        {{"--idle-timeout", "1"}, true, 1000, 64, 1},
+        {{"--idle-timeout", "3600"}, true, 1000, 64, 3600},
+        {{"--idle-timeout", "0"}, false, 0, 0, 0},
+        {{"--idle-timeout", "3601"}, false, 0, 0, 0},
+        {{"--idle-timeout", "2.5"}, false, 0, 0, 0},
+    };
+    for (auto& c : cases) {
+        std::vector<const char*> argv = {"vexlo-scores"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string trace;
+        for (const char* a : c.args)
+            trace += std::string(a) + " ";
+        SCOPED_TRACE(trace);
+        ServiceOptions options;
+        std::string error;
+        bool ok = ParseServiceOptions((int)argv.size(), argv.data(), options, error);
+        EXPECT_EQ(ok, c.ok) << error;
+        if (!ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        if (!c.ok) continue;
+        EXPECT_EQ(options.maxConnections, c.maxConnections);
+        EXPECT_EQ(options.perAddressConnections, c.perAddress);
+        EXPECT_EQ(options.idleTimeout, c.idleTimeout);
+    }
+}
+
 // A lock held by another session (a migration, an operator's open transaction) costs each request
 // at most the store's time-outs: uploads and the list page answer 503 within seconds, many at
 // once too, and the service serves again as soon as the lock is released.
