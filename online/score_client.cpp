@@ -1,5 +1,5 @@
-// The client side of the score service: one blocking GET through libcurl that yields the first
-// bytes of the reply. Depends on the score protocol for its errors.
+// The client side of the score service: one blocking GET or form POST through libcurl that yields
+// the first bytes of the reply. Depends on the score protocol for its errors.
 #include "online/score_client.h"
 
 #include <algorithm>
@@ -28,7 +28,9 @@ static int StopWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, c
     return cancel && ((const std::atomic<bool>*)cancel)->load() ? 1 : 0;
 }
 
-std::string RequestScoreReply(const std::string& url, const std::atomic<bool>* cancel) {
+// One exchange: a GET, or a form POST of `body` when it is given.
+static std::string ExchangeScoreReply(const std::string& url, const std::string* body,
+                                      const std::atomic<bool>* cancel) {
     CURL* curl = curl_easy_init();
     curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
     if (headers) {
@@ -45,7 +47,9 @@ std::string RequestScoreReply(const std::string& url, const std::atomic<bool>* c
     ReplyBuffer reply = {};
     bool ready =
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+        (body ? curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, (long)body->size()) == CURLE_OK &&
+                    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->c_str()) == CURLE_OK
+              : curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK) &&
         curl_easy_setopt(curl, CURLOPT_USERAGENT, "Vexlo") == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
         curl_easy_setopt(curl, CURLOPT_PROXY, "") == CURLE_OK && // direct, as the game always did
@@ -81,6 +85,15 @@ std::string RequestScoreReply(const std::string& url, const std::atomic<bool>* c
     // An empty body has no status byte to give.
     if (reply.length == 0) throw ScoreServiceError{"InternetReadFile() error."};
     return std::string(reply.bytes, reply.length);
+}
+
+std::string RequestScoreReply(const std::string& url, const std::atomic<bool>* cancel) {
+    return ExchangeScoreReply(url, nullptr, cancel);
+}
+
+std::string PostScoreReply(const std::string& url, const std::string& body,
+                           const std::atomic<bool>* cancel) {
+    return ExchangeScoreReply(url, &body, cancel);
 }
 
 uint8_t RequestScoreService(const std::string& url) {

@@ -16,20 +16,30 @@ static void Finish() {
     if (worker.joinable()) worker.join();
 }
 
-void StartScoreUpload(const std::string& url) {
+// The request on its thread: a GET of the URL, or a POST of `body` when `post` is set.
+static void StartExchange(const std::string& url, bool post, const std::string& body) {
     if (state.load() == UploadWaiting) return;
     Finish();
     cancelled = false;
     state = UploadWaiting;
-    worker = std::thread([url] {
+    worker = std::thread([url, post, body] {
         uint8_t result = UploadFailed;
         try {
-            answer = (uint8_t)RequestScoreReply(url, &cancelled)[0];
+            answer = (uint8_t)(post ? PostScoreReply(url, body, &cancelled)
+                                    : RequestScoreReply(url, &cancelled))[0];
             result = UploadAnswered;
         } catch (const ScoreServiceError&) {
         }
         state = result; // after the answer, so the loop that sees it reads the byte
     });
+}
+
+void StartScoreUpload(const std::string& url) {
+    StartExchange(url, false, std::string());
+}
+
+void StartScorePost(const std::string& url, const std::string& body) {
+    StartExchange(url, true, body);
 }
 
 UploadState PollScoreUpload(uint8_t* status) {

@@ -13,6 +13,8 @@ enum UploadState : uint8_t {
 
 // Sends the request on a thread of its own; does nothing while one is still on its way.
 void StartScoreUpload(const std::string& url);
+// The same for a form POST of `body` to `url` (a daily run); polled and cancelled alike.
+void StartScorePost(const std::string& url, const std::string& body);
 // Where the request stands. Answered and Failed are given once (with the status byte for an
 // answer); the upload is then idle again.
 UploadState PollScoreUpload(uint8_t* status);

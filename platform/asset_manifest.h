@@ -60,6 +60,8 @@ inline constexpr const char* TimedScoresFile = "data\\Scores\\TG.VXS";
 inline constexpr const char* ShipScoresFile = "data\\Scores\\SG.VXS";
 inline constexpr const char* PuzzleScoresFile = "data\\Scores\\PG.VXS";
 inline constexpr const char* UserNameFile = "data\\Scores\\User.dat";
+// The player's best Daily Vuvo score of the day, kept apart from the high-score tables.
+inline constexpr const char* DailyBestFile = "data\\Scores\\Daily.dat";
 
 // The start-up and shutdown trace, written in the working folder.
 inline constexpr const char* DebugLogFile = "DebugLog.txt";

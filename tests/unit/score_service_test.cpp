@@ -86,6 +86,16 @@ struct TestServer {
                 if (n <= 0) break;
                 request.append(chunk, (size_t)n);
             }
+            // A POST's body follows its headers, as long as they say.
+            const size_t end = request.find("\r\n\r\n"), length = request.find("Content-Length: ");
+            if (end != std::string::npos && length < end) {
+                const size_t want = end + 4 + (size_t)atol(request.c_str() + length + 16);
+                while (request.size() < want && request.size() < 16384 && Wait(fd, 2000)) {
+                    ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+                    if (n <= 0) break;
+                    request.append(chunk, (size_t)n);
+                }
+            }
             {
                 std::lock_guard<std::mutex> hold(lock);
                 if (firstRequest.empty()) firstRequest = request;
@@ -309,6 +319,42 @@ TEST_F(ScoreService, ClosedPort) {
     game.menu.uploadStatus = 0;
     UploadAndWait();
     EXPECT_EQ(game.menu.uploadStatus, '0'); // the service cannot be reached: the error message
+}
+
+// A daily run travels as a form POST: the same exchange, the same reply bytes, the same errors.
+TEST_F(ScoreService, PostSendsTheFormBody) {
+    const std::string body = "user=Bob7&day=2026-12-13&moves=222.014&score=12&code=0123456789";
+    {
+        TestServer server(Http("3 not replayed"));
+        EXPECT_EQ(PostScoreReply(server.Base() + "/Vexlo/daily.php", body), "3 not replayed");
+        std::string request = server.Request();
+        EXPECT_EQ(request.substr(0, request.find("\r\n")), "POST /Vexlo/daily.php HTTP/1.1");
+        EXPECT_NE(request.find("\r\nContent-Type: application/x-www-form-urlencoded\r\n"),
+                  std::string::npos)
+            << request;
+        EXPECT_NE(request.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"),
+                  std::string::npos);
+        EXPECT_NE(request.find("\r\nUser-Agent: Vexlo\r\n"), std::string::npos);
+        EXPECT_EQ(request.substr(request.find("\r\n\r\n") + 4), body);
+    }
+    {
+        TestServer server(Http(""));
+        std::string error;
+        try {
+            PostScoreReply(server.Base() + "/Vexlo/daily.php", body);
+        } catch (const ScoreServiceError& e) {
+            error = e.text;
+        }
+        EXPECT_EQ(error, badReply);
+    }
+    std::string error;
+    try {
+        PostScoreReply("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/Vexlo/daily.php",
+                       body);
+    } catch (const ScoreServiceError& e) {
+        error = e.text;
+    }
+    EXPECT_EQ(error, noReply);
 }
 
 TEST_F(ScoreService, OnlyWebAddresses) {
