@@ -4,14 +4,6 @@
 
 #include "state/game_state.h"
 
-// Any coordinate outside 0..4, negative ones included, is off the board.
-inline bool IsOnBoard(int x, int y, int z) {
-    return (unsigned)x < BoardSize && (unsigned)y < BoardSize && (unsigned)z < BoardSize;
-}
-inline int CellIndex(int x, int y, int z) {
-    return 25 * x + 5 * y + z;
-}
-
 // GemEmpty off the board.
 GemColour CellColour(int x, int y, int z);
 // 0 off the board.

@@ -90,3 +90,30 @@ std::string SubmitScoreUrl(const std::string& userName, int32_t score, int32_t g
     return ScoreServiceBase() + "/Vexlo/submit.php?userid=" + userName + "&score=" + scoreText +
            "&type=" + std::to_string(OnlineTypeNumber(gameType)) + "&code=" + code;
 }
+
+std::string DailySubmitUrl() {
+    return ScoreServiceBase() + "/Vexlo/daily.php";
+}
+
+std::string DailyPageUrl(const std::string& day) {
+    return day.empty() ? DailySubmitUrl() : DailySubmitUrl() + "?day=" + day;
+}
+
+std::string DailyRunCode(const std::string& user, const std::string& day, const std::string& moves,
+                         const std::string& scoreText) {
+    if (scoreText.empty())
+        throw ScoreServiceError{"Error: UserID or Score is too small (<= 0 characters)"};
+    return ScoreCode(user, day + ":" + moves + ":" + scoreText);
+}
+
+std::string DailyRunBody(const std::string& user, const DailyRun& run) {
+    // Day, moves and score are digits, '-' and '.', which a form body carries as they are; the
+    // name is held to the same letters and digits as in the submit query.
+    if (!IsPlainUserName(user))
+        throw ScoreServiceError{"Error: UserID may hold only 1 to 20 letters and digits"};
+    std::string day = FormatDay(run.day);
+    std::string moves = FormatMoves(run.moves);
+    std::string scoreText = std::to_string(run.score);
+    return "user=" + user + "&day=" + day + "&moves=" + moves + "&score=" + scoreText +
+           "&code=" + DailyRunCode(user, day, moves, scoreText);
+}

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/daily.h"
+
 // An error of the score code or of the exchange. The upload command swallows it; the text is
 // never shown to the player.
 struct ScoreServiceError {
@@ -34,9 +36,23 @@ bool IsPlainUserName(const std::string& name);
 // letters and digits (it goes into the query unescaped).
 std::string SubmitScoreUrl(const std::string& userName, int32_t score, int32_t gameType);
 
+// Daily Vuvo. A run is posted to DailySubmitUrl() as a form body,
+// user=NAME&day=YYYY-MM-DD&moves=MOVES&score=N&code=CODE, where CODE is the check code of the
+// user name and day + ":" + moves + ":" + score, the texts exactly as they travel.
+std::string DailySubmitUrl();
+// The table of a day ("YYYY-MM-DD"); today's (UTC) for an empty day.
+std::string DailyPageUrl(const std::string& day);
+// Throws when either text is empty, like ScoreCode.
+std::string DailyRunCode(const std::string& user, const std::string& day, const std::string& moves,
+                         const std::string& scoreText);
+// The form body of a run. Throws when the user name holds anything but 1 to 20 letters and
+// digits, like SubmitScoreUrl.
+std::string DailyRunBody(const std::string& user, const DailyRun& run);
+
 // The first byte of the service's reply to a submission.
 enum : uint8_t {
     ScoreReplyFailed = '0',      // anything wrong with the request
     ScoreReplyStored = '1',      // the score is stored
     ScoreReplyUnknownUser = '2', // no such user name
+    ScoreReplyNotReplayed = '3', // Daily Vuvo: the run does not replay to that score
 };

@@ -1,7 +1,10 @@
-// The small numbers and plain records the whole game shares: game types, gem colours, menu
-// screens, board constants, the score state and the high-score table. No engine types here.
+// The small numbers and plain records the whole game shares: game types, menu screens, the
+// score state and the high-score table (the gem colours and board constants come from the
+// rules). No engine types here.
 #pragma once
 #include <cstdint>
+
+#include "rules/board_rules.h" // the gem colours, the board's size and its cells
 
 // The game types as the menus start them; 1 is never used.
 enum GameType : int32_t {
@@ -10,15 +13,6 @@ enum GameType : int32_t {
     TimedVuvo = 3,
     ShipVuvo = 4, // "Zozo Zara": no board
     PuzzleVuvo = 5,
-};
-
-// A gem's colour; the same numbers pick the gem meshes and the debris particles.
-enum GemColour : uint8_t {
-    GemBlue = 0,
-    GemRed = 1,
-    GemYellow = 2,
-    GemGreen = 3,
-    GemEmpty = 0xFF,
 };
 
 // Every menu screen there is; the numbers in between name nothing.
@@ -39,9 +33,6 @@ enum MenuScreen : uint8_t {
     None = 255, // no menu: a game is running
 };
 
-// The board is a 5 × 5 × 5 cube; cell (x, y, z) lives at index 25·x + 5·y + z.
-enum : int { BoardSize = 5, CellCount = 125, BoardCentre = 2 };
-
 // How a game was decided; the HUD shows it before the end screens.
 enum GameOutcome : uint8_t {
     OutcomeNone = 0, // still being played
@@ -51,10 +42,6 @@ enum GameOutcome : uint8_t {
     PuzzleLost,      // Puzzle Vuvo: fewer than four of the named colour are left
     BoardCleared,    // a board game: the last gem is gone
     GemsGotAway,     // Zozo Zara: the tenth gem got away
-};
-
-struct CellCoord {
-    uint8_t x, y, z;
 };
 
 struct ScoreState {

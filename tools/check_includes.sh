@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Fails when a game folder includes a folder above it. The layers, top to bottom:
 #   shell → frontend → game → persist, online → world, particles, audio → state → render
-#   → d3dutil → platform
+#   → d3dutil → platform → rules
 # A folder may include itself and anything below it; folders on one layer do not include each
 # other. Usage: tools/check_includes.sh [source root]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 
 declare -A layer=(
-    [platform]=0 [d3dutil]=1 [render]=2 [state]=3
-    [world]=4 [particles]=4 [audio]=4
-    [persist]=5 [online]=5
-    [game]=6 [frontend]=7 [shell]=8
+    [rules]=0 [platform]=1 [d3dutil]=2 [render]=3 [state]=4
+    [world]=5 [particles]=5 [audio]=5
+    [persist]=6 [online]=6
+    [game]=7 [frontend]=8 [shell]=9
 )
 
 bad=0
@@ -33,14 +33,16 @@ for dir in "${!layer[@]}"; do
         --include='*.h' --include='*.cpp' || true)
 done
 
-# The score service is a program of its own: of the game's code it shares only the protocol.
+# The score service is a program of its own: of the game's code it shares only the protocol and
+# the rules, which it replays daily runs with.
 if [ -d "$root/service" ]; then
     while IFS= read -r hit; do
         target=$(sed -n 's/^[^:]*:[0-9]*:[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"$hit")
         folder=${target%%/*}
         [ -n "${layer[$folder]+x}" ] || continue
         [ "$target" = online/score_protocol.h ] && continue
-        echo "${hit%%:*}: the score service includes $target; it may share only online/score_protocol.h" >&2
+        [ "$folder" = rules ] && continue
+        echo "${hit%%:*}: the score service includes $target; it may share only online/score_protocol.h and rules/" >&2
         bad=1
     done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$root/service" \
         --include='*.h' --include='*.cpp' || true)
