@@ -86,6 +86,35 @@ SubmissionCheck ParseSubmission(const RequestFields& fields, Submission& out) {
     return SubmissionCheck::Valid;
 }
 
+DailyCheck ParseDailySubmission(const RequestFields& fields, DailySubmission& out) {
+    const std::string* name = OnlyValue(fields, "user");
+    const std::string* day = OnlyValue(fields, "day");
+    const std::string* moves = OnlyValue(fields, "moves");
+    const std::string* scoreText = OnlyValue(fields, "score");
+    const std::string* code = OnlyValue(fields, "code");
+    DailyRun run;
+    if (!name || !day || !moves || !scoreText || !code || !IsPlainUserName(*name) ||
+        !ParseDay(*day, run.day) || !ParseScoreText(*scoreText, run.score) || code->size() != 10)
+        return DailyCheck::Malformed;
+    if (!ParseMoves(*moves, run.moves)) {
+        // A move is three digits and a dot between moves: anything longer holds too many.
+        return moves->size() > (size_t)MaxDailyMoves * 4 - 1 ? DailyCheck::TooManyMoves
+                                                             : DailyCheck::Malformed;
+    }
+    // Only one spelling of a run is taken, so the stored text is the text the code was made over.
+    if (FormatMoves(run.moves) != *moves || FormatDay(run.day) != *day)
+        return DailyCheck::Malformed;
+    try {
+        if (DailyRunCode(*name, *day, *moves, *scoreText) != *code) return DailyCheck::WrongCode;
+    } catch (const ScoreServiceError&) {
+        return DailyCheck::Malformed;
+    }
+    out.userName = *name;
+    out.run = std::move(run);
+    out.movesText = *moves;
+    return DailyCheck::Valid;
+}
+
 std::string LastForwardedAddress(const std::vector<std::string>& lines) {
     for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
         size_t comma = line->rfind(',');

@@ -1,5 +1,6 @@
 // The routes of the score service, its flags, and how it starts and stops. Submissions are
-// checked with the same score protocol the game uses to build them.
+// checked with the same score protocol the game uses to build them, and daily runs replayed with
+// the game's own rules.
 #include "service/score_server.h"
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include "online/score_protocol.h"
+#include "rules/daily.h"
 #include "service/score_pages.h"
 #include "service/score_request.h"
 #include "service/service_log.h"
@@ -159,7 +161,28 @@ static int64_t NowMs() {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Route : uint8_t { Submit, CreateForm, CreatePost, List, Home, NotFound, WrongMethod };
+enum class Route : uint8_t {
+    Submit,
+    CreateForm,
+    CreatePost,
+    List,
+    DailyPage,
+    DailyPost,
+    Home,
+    NotFound,
+    WrongMethod
+};
+
+// The game's routes answer with a status byte, the others with a page.
+static bool AnswersByte(Route route) {
+    return route == Route::Submit || route == Route::DailyPost;
+}
+
+// Seconds since 1970 on the system clock: what "today" is.
+static int64_t UnixSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
 
 // How far a request has come. The event loop owns it until Waiting; a worker then owns it until
 // Ready, and hands it back by resuming the connection.
@@ -179,6 +202,7 @@ struct ServiceRequest {
     std::string client; // whom the rate limit counts: the peer, or the balancer's entry
     std::vector<std::pair<std::string, std::string>> fields; // query or form
     std::string body;
+    Day day{}; // the day of a daily table page
 
     int status = 200;
     std::string reply;
@@ -343,6 +367,92 @@ static void CreatePost(ScoreServer& server, ServiceRequest& r) {
     }
 }
 
+static const char* ReplayText(ReplayVerdict verdict) {
+    switch (verdict) {
+    case ReplayOk: return "it replays";
+    case ReplayEmptyCell: return "a move on an empty cell";
+    case ReplayAfterEnd: return "a move after the end of the game";
+    case ReplayNotOver: return "the moves end before the game does";
+    case ReplayWrongScore: return "it scores otherwise";
+    }
+    return "it does not replay";
+}
+
+// A Daily Vuvo run: stored only once it replays, on the day's board with the game's own rules, to
+// the score it claims. The note says why a run was refused; every part of it was checked first.
+static void DailyPost(ScoreServer& server, ServiceRequest& r) {
+    switch (TakeAllowance(server, r)) {
+    case Allowance::Allowed: break;
+    case Allowance::OverLimit:
+        return r.note = "over the rate limit", SetReplyByte(r, 429, (char)ScoreReplyFailed);
+    case Allowance::StoreFailed:
+        return r.note = "the store failed (see above)",
+               SetReplyByte(r, 503, (char)ScoreReplyFailed);
+    }
+    DailySubmission daily;
+    switch (ParseDailySubmission(r.fields, daily)) {
+    case DailyCheck::Valid: break;
+    case DailyCheck::Malformed:
+        return r.note = "daily run malformed", SetReplyByte(r, 200, (char)ScoreReplyFailed);
+    case DailyCheck::TooManyMoves:
+        return r.note = "daily run with more than " + std::to_string(MaxDailyMoves) + " moves",
+               SetReplyByte(r, 200, (char)ScoreReplyFailed);
+    case DailyCheck::WrongCode:
+        return r.note = "daily run with a wrong check code",
+               SetReplyByte(r, 200, (char)ScoreReplyFailed);
+    }
+    std::string day = FormatDay(daily.run.day);
+    std::string which = "daily run of " + daily.userName + " for " + day;
+    if (!IsCurrentSomewhere(daily.run.day, UnixSeconds()))
+        return r.note = which + ": that day is not today anywhere on Earth",
+               SetReplyByte(r, 200, (char)ScoreReplyFailed);
+    int32_t replayed = 0;
+    ReplayVerdict verdict = ReplayDailyRun(daily.run, &replayed);
+    if (verdict != ReplayOk)
+        return r.note = which + " does not replay: " + ReplayText(verdict) + " (" +
+                        std::to_string(daily.run.moves.size()) + " moves claim " +
+                        std::to_string(daily.run.score) + ", replayed " + std::to_string(replayed) +
+                        ")",
+               SetReplyByte(r, 200, (char)ScoreReplyNotReplayed);
+    switch (StoreDailyRun(server.store, daily.userName, day, daily.run.score, daily.movesText)) {
+    case DailyResult::Stored: return SetReplyByte(r, 200, (char)ScoreReplyStored);
+    case DailyResult::NotBetter:
+        r.note = which + " replayed; the player's run of the day that scored as much or more stays";
+        return SetReplyByte(r, 200, (char)ScoreReplyStored);
+    case DailyResult::UnknownUser:
+        return r.note = "unknown user name", SetReplyByte(r, 200, (char)ScoreReplyUnknownUser);
+    case DailyResult::Failed:
+        return r.note = "the store failed (see above)",
+               SetReplyByte(r, 503, (char)ScoreReplyFailed);
+    }
+}
+
+// The day a table page asks for, ?day=YYYY-MM-DD, or today (UTC) when it names none.
+static bool TableDay(ServiceRequest& r) {
+    bool named = false;
+    for (auto& f : r.fields)
+        named = named || (f.first == "day" && !f.second.empty());
+    if (!named) return r.day = UtcDayAt(UnixSeconds()), true;
+    const std::string* text = OnlyValue(r.fields, "day");
+    return text && ParseDay(*text, r.day);
+}
+
+static void DailyTableOf(ScoreServer& server, ServiceRequest& r) {
+    std::vector<DailyRow> rows;
+    int64_t players = 0;
+    if (!DailyTable(server.store, FormatDay(r.day), DailyTableLength, rows, players))
+        return r.note = "the store failed (see above)",
+               SetPage(r, 503, ErrorPage("Error", "The table cannot be read just now."));
+    // Links to the day before (while it is a day the service knows) and the day after (while it
+    // has begun somewhere: the date line's east side is fourteen hours ahead of UTC).
+    int64_t n = DayNumber(r.day);
+    std::string previous = FormatDay(DayFromNumber(n - 1)), next = FormatDay(DayFromNumber(n + 1));
+    Day check;
+    if (!ParseDay(previous, check)) previous.clear();
+    if (n + 1 > DayNumber(UtcDayAt(UnixSeconds() + 14 * 3600))) next.clear();
+    SetPage(r, 200, DailyTablePage(FormatDay(r.day), rows, players, previous, next));
+}
+
 static void ListScores(ScoreServer& server, ServiceRequest& r) {
     std::vector<ScoreRow> best[OnlineTypeCount];
     for (int t = 0; t < OnlineTypeCount; ++t) {
@@ -358,6 +468,8 @@ static void RunOnWorker(ScoreServer& server, ServiceRequest& r) {
     case Route::Submit: return Submit(server, r);
     case Route::CreatePost: return CreatePost(server, r);
     case Route::List: return ListScores(server, r);
+    case Route::DailyPage: return DailyTableOf(server, r);
+    case Route::DailyPost: return DailyPost(server, r);
     default: return SetPage(r, 500, ErrorPage("Error", "Something went wrong."));
     }
 }
@@ -370,6 +482,10 @@ static Route RouteOf(const std::string& method, const std::string& path) {
         return method == "POST" ? Route::CreatePost : Route::WrongMethod;
     }
     if (path == "/Vexlo/vexlo.php") return get ? Route::List : Route::WrongMethod;
+    if (path == "/Vexlo/daily.php") {
+        if (get) return Route::DailyPage;
+        return method == "POST" ? Route::DailyPost : Route::WrongMethod;
+    }
     if (path == "/") return get ? Route::Home : Route::WrongMethod;
     return Route::NotFound;
 }
@@ -419,6 +535,14 @@ static MHD_Result Dispatch(ScoreServer& server, ServiceRequest& r) {
                    Answer(r);
         }
         break;
+    case Route::DailyPage:
+        if (!TableDay(r))
+            return SetPage(r, 400,
+                           ErrorPage("Not a day", "The day is written YYYY-MM-DD, for example "
+                                                  "2026-12-13, from the year 2000 on.")),
+                   Answer(r);
+        break;
+    case Route::DailyPost: break;
     case Route::CreateForm: return SetPage(r, 200, CreateFormPage()), Answer(r);
     case Route::Home:
         SetPage(r, 302, ErrorPage("Moved", "The scores are on another page."));
@@ -434,8 +558,7 @@ static MHD_Result Dispatch(ScoreServer& server, ServiceRequest& r) {
     if (server.stopping || server.queue.size() >= (size_t)MaxQueuedRequests) {
         hold.unlock();
         r.note = server.stopping ? "stopping" : "too many requests waiting for the store";
-        if (r.route == Route::Submit)
-            return SetReplyByte(r, 503, (char)ScoreReplyFailed), Answer(r);
+        if (AnswersByte(r.route)) return SetReplyByte(r, 503, (char)ScoreReplyFailed), Answer(r);
         return SetPage(r, 503, ErrorPage("Error", "The service is busy. Please try again.")),
                Answer(r);
     }
@@ -466,7 +589,7 @@ static void Worker(ScoreServer& server) {
         if (refuse) {
             // Stopping: what has not started yet is refused, so the stop does not wait for it.
             r->note = stopping ? "stopping" : "waited too long for the store";
-            if (r->route == Route::Submit)
+            if (AnswersByte(r->route))
                 SetReplyByte(*r, 503, (char)ScoreReplyFailed);
             else
                 SetPage(*r, 503, ErrorPage("Error", "The service is stopping. Please try again."));
@@ -474,7 +597,10 @@ static void Worker(ScoreServer& server) {
             try {
                 RunOnWorker(server, *r);
             } catch (const std::exception&) {
-                SetPage(*r, 500, ErrorPage("Error", "Something went wrong."));
+                if (AnswersByte(r->route))
+                    SetReplyByte(*r, 500, (char)ScoreReplyFailed);
+                else
+                    SetPage(*r, 500, ErrorPage("Error", "Something went wrong."));
             }
         }
         r->phase = Phase::Ready;
@@ -486,6 +612,13 @@ static void Worker(ScoreServer& server) {
         MHD_resume_connection(connection);
         hold.lock();
     }
+}
+
+// A body larger than any form: the game's routes get their status byte, a browser a page.
+static MHD_Result RefuseTooLarge(ServiceRequest& r) {
+    r.note = "body larger than " + std::to_string(MaxBodyBytes) + " bytes";
+    if (AnswersByte(r.route)) return SetReplyByte(r, 413, (char)ScoreReplyFailed), Answer(r);
+    return SetPage(r, 413, ErrorPage("Error 413", "The request was too large.")), Answer(r);
 }
 
 // The request line has arrived: the request's clock starts here.
@@ -510,7 +643,7 @@ static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* u
         r->connection = connection;
         r->method = method;
         r->route = RouteOf(r->method, url);
-        if (r->route != Route::CreatePost) {
+        if (r->route != Route::CreatePost && r->route != Route::DailyPost) {
             MHD_get_connection_values(
                 connection, MHD_GET_ARGUMENT_KIND,
                 [](void* cls, MHD_ValueKind, const char* key, const char* value) -> MHD_Result {
@@ -522,9 +655,9 @@ static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* u
         }
         const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND,
                                                          MHD_HTTP_HEADER_CONTENT_LENGTH);
+        // Refused on its announced length, before a byte of it is read.
         if (length && strtoull(length, nullptr, 10) > (unsigned long long)MaxBodyBytes)
-            return SetPage(*r, 413, ErrorPage("Error 413", "The request was too large.")),
-                   Answer(*r);
+            return RefuseTooLarge(*r);
         r->phase = Phase::Receiving;
         return MHD_YES;
     }
@@ -532,8 +665,7 @@ static MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* u
         if (*uploadSize) {
             if (r->body.size() + *uploadSize > (size_t)MaxBodyBytes) {
                 *uploadSize = 0;
-                return SetPage(*r, 413, ErrorPage("Error 413", "The request was too large.")),
-                       Answer(*r);
+                return RefuseTooLarge(*r);
             }
             r->body.append(upload, *uploadSize);
             *uploadSize = 0;
