@@ -1,8 +1,8 @@
-// The score service's HTTP side: the three paths the game knows, a per-client rate limit and a
-// log line per request, over one store. Connections are held by libmicrohttpd's event loop, so an
-// idle or slow client costs a socket and a few kilobytes, never a thread; the requests that wait
-// on the store are handed to a small pool of workers and answered when their write is on disk.
-// Depends on libmicrohttpd, the store and the score protocol.
+// The score service's HTTP side: the paths the game and the players know, a per-client rate limit
+// and a log line per request, over one store. Connections are held by libmicrohttpd's event loop,
+// so an idle or slow client costs a socket and a few kilobytes, never a thread; the requests that
+// wait on the store are handed to a small pool of workers and answered when their write is on disk.
+// Depends on libmicrohttpd, the store, the score protocol and the rules (to replay daily runs).
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -22,7 +22,7 @@ struct ServiceOptions {
     int port = 8765; // 0: any free port
     std::string db = "sqlite:vexlo-scores.db";
     int threads = 8;                // store workers, and PostgreSQL connections
-    int rateLimit = 30;             // creates and submits per client and minute; 0: no limit
+    int rateLimit = 30;             // creates, submits, daily runs per client and minute; 0: none
     bool trustForwardedFor = false; // behind a load balancer: the client is X-Forwarded-For's last
     bool logRequests = true;
     int maxConnections = 1000;      // open connections at once, idle ones included

@@ -1,8 +1,8 @@
 // Fuzzing harness for what the score service reads from a request, without the HTTP library: the
 // input is a form body (or a query, which has the same shape), the separator line "--8<--",
 // then X-Forwarded-For lines. The fields survive being written out again and read back; a
-// submission the service accepts is one the game could have sent; the forwarded address is one
-// entry of the lines, trimmed.
+// submission or daily run the service accepts is one the game could have sent; the forwarded
+// address is one entry of the lines, trimmed.
 #include <cctype>
 #include <cstdio>
 
@@ -47,6 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(s.type >= 1 && s.type <= 5);
         FUZZ_CHECK(*OnlyValue(fields, "score") == std::to_string(s.score));
         FUZZ_CHECK(ScoreCode(s.userName, std::to_string(s.score)) == *OnlyValue(fields, "code"));
+    }
+    // A daily run the service goes on to replay is one the game could have posted: its body
+    // built back from the run is the fields' own text.
+    DailySubmission d;
+    if (ParseDailySubmission(fields, d) == DailyCheck::Valid) {
+        FUZZ_CHECK(IsPlainUserName(d.userName));
+        FUZZ_CHECK(d.run.moves.size() <= (size_t)MaxDailyMoves);
+        FUZZ_CHECK(d.movesText == FormatMoves(d.run.moves));
+        FUZZ_CHECK(*OnlyValue(fields, "day") == FormatDay(d.run.day));
+        FUZZ_CHECK(*OnlyValue(fields, "score") == std::to_string(d.run.score));
+        std::string body = DailyRunBody(d.userName, d.run);
+        RequestFields built;
+        ParseForm(body, built);
+        FUZZ_CHECK(*OnlyValue(built, "code") == *OnlyValue(fields, "code"));
     }
     int32_t score = 0;
     if (ParseScoreText(parts[0], score)) FUZZ_CHECK(parts[0] == std::to_string(score));
