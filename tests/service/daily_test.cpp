@@ -221,7 +221,8 @@ TEST_P(DailyTest, OnlyRunsThatReplayAreStored) {
     }
     EXPECT_EQ(service.StoredRows(), 0u);
 
-    Reply stored = PostDaily(service, DailyForm("bob7", day, moves, score));
+    // The body exactly as the game builds it, the name typed in another case.
+    Reply stored = PostDaily(service, DailyRunBody("bob7", honest));
     EXPECT_EQ(stored.body, "1");
     std::vector<DailyRow> rows;
     int64_t players = 0;
