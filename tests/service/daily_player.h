@@ -33,14 +33,15 @@ inline void PlayMove(RulesBoard& board, FreeTurns& turns, const CellCoord& move)
     CollapseCells(board);
 }
 
-inline DailyRun GreedyDailyRun(const Day& day) {
+// With `timid`, the player takes the smallest group instead: an honest run that scores little.
+inline DailyRun GreedyDailyRun(const Day& day, bool timid = false) {
     RulesBoard board;
     DealDailyBoard(day, board);
     FreeTurns turns = StartingFreeTurns;
     DailyRun run{day, {}, 0};
     while (!IsFreeGameOver(board, turns)) {
         int size = 0;
-        CellCoord move = GroupCell(board, false, size);
+        CellCoord move = GroupCell(board, timid, size);
         run.moves.push_back(move);
         PlayMove(board, turns, move);
     }

@@ -249,6 +249,44 @@ TEST_P(DailyTest, OnlyRunsThatReplayAreStored) {
     }
 }
 
+// Over HTTP: a player's better run replaces their run of the day, a worse one is taken ("1",
+// it replays) and changes nothing; the table ranks the players and counts them.
+TEST_P(DailyTest, TableKeepsEachPlayersBestRun) {
+    Start();
+    if (IsSkipped()) return;
+    for (const char* name : {"Ann1", "Bob7"})
+        ASSERT_EQ(service.Create(std::string("userid=") + name), 200);
+    Day today = UtcDayAt((int64_t)time(nullptr));
+    DailyRun greedy = GreedyDailyRun(today), timid = GreedyDailyRun(today, true);
+    ASSERT_GT(greedy.score, timid.score);
+    std::string day = FormatDay(today);
+    const struct {
+        const char* name;
+        const DailyRun& run;
+    } uploads[] = {{"Ann1", timid}, {"Bob7", timid}, {"Ann1", greedy}, {"Ann1", timid}};
+    for (auto& u : uploads)
+        ASSERT_EQ(PostDaily(service, DailyRunBody(u.name, u.run)).body, "1");
+    std::vector<DailyRow> rows;
+    int64_t players = 0;
+    ASSERT_TRUE(DailyTable(service.server.store, day, DailyTableLength, rows, players));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(players, 2);
+    EXPECT_EQ(rows[0].name, "Ann1");
+    EXPECT_EQ(rows[0].score, greedy.score);
+    EXPECT_EQ(rows[0].moves, FormatMoves(greedy.moves));
+    EXPECT_EQ(rows[1].name, "Bob7");
+    EXPECT_EQ(rows[1].score, timid.score);
+    auto page = service.Client().Get("/Vexlo/daily.php");
+    ASSERT_TRUE(page);
+    size_t ann = page->body.find("<td class=\"rank\">1</td><td>Ann1</td><td class=\"score\">" +
+                                 std::to_string(greedy.score) + "</td>");
+    size_t bob = page->body.find("<td class=\"rank\">2</td><td>Bob7</td><td class=\"score\">" +
+                                 std::to_string(timid.score) + "</td>");
+    EXPECT_NE(ann, std::string::npos) << page->body;
+    EXPECT_NE(bob, std::string::npos) << page->body;
+    EXPECT_NE(page->body.find("2 players took part."), std::string::npos);
+}
+
 // The day's page: a name with markup escaped, the service's headers, a bad day refused.
 TEST_P(DailyTest, PageEscapesNamesAndRefusesBadDays) {
     Start();
