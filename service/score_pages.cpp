@@ -129,11 +129,11 @@ std::string DailyTablePage(const std::string& day, const std::vector<DailyRow>& 
     body += "</table>\n<p class=\"note\">";
     // The days come from the service's own date arithmetic, but are escaped all the same.
     if (!previousDay.empty())
-        body += "<a href=\"/Vexlo/daily.php?day=" + HtmlEscape(previousDay) + "\">" +
-                HtmlEscape(previousDay) + "</a> ";
+        body += "<a href=\"/Vexlo/daily.php?day=" + HtmlEscape(previousDay) + "\">&larr; " +
+                HtmlEscape(previousDay) + "</a> &middot; ";
     if (!nextDay.empty())
         body += "<a href=\"/Vexlo/daily.php?day=" + HtmlEscape(nextDay) + "\">" +
-                HtmlEscape(nextDay) + "</a> ";
+                HtmlEscape(nextDay) + " &rarr;</a> &middot; ";
     body += "<a href=\"/Vexlo/vexlo.php?score=show\">See the online scores</a></p>\n";
     return Page("Daily Vuvo, " + day, body);
 }

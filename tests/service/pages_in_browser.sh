@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The service's pages in a real browser: headless Chromium renders the create form, the answer
-# to a created name and the score list. The list as the browser parsed it holds the uploaded
+# to a created name, the score list and a day's Daily Vuvo table. The list as the browser parsed it holds the uploaded
 # scores in order and a stored name with markup as plain text; each picture shows its page (not
 # a blank one). The screenshots stay in the output folder for a person to look at.
 SERVICE_BIN=$1
@@ -46,6 +46,16 @@ grep -q '<title>Vexalith online scores</title>' "$OUT/score_list.dom" || fail "w
 # The pictures: the heading and the first rows carry text, the form page its form.
 [ "$(contrast "$OUT/score_list.png" 700x200+0+0)" -gt 150 ] || fail "the score list looks blank"
 [ "$(contrast "$OUT/create_form.png" 700x300+0+0)" -gt 150 ] || fail "the create form looks blank"
+
+# A day's Daily Vuvo table, here one without runs: its title, its empty table and its links.
+browser --window-size=800,500 --screenshot="$OUT/daily.png" "$BASE/Vexlo/daily.php?day=2026-01-02" ||
+    fail "no screenshot of the daily table"
+browser --dump-dom "$BASE/Vexlo/daily.php?day=2026-01-02" >"$OUT/daily.dom" ||
+    fail "the browser did not load the daily table"
+grep -q '<title>Daily Vuvo, 2026-01-02</title>' "$OUT/daily.dom" || fail "wrong daily title"
+grep -q 'No runs yet.' "$OUT/daily.dom" || fail "the empty daily table says nothing"
+grep -q 'href="/Vexlo/daily.php?day=2026-01-01"' "$OUT/daily.dom" || fail "no link to the day before"
+[ "$(contrast "$OUT/daily.png" 700x200+0+0)" -gt 150 ] || fail "the daily table looks blank"
 
 # The answer page after creating a name, as the browser shows a POST's result: saved by curl,
 # opened from a file.
