@@ -1,6 +1,7 @@
 // Cell access, dealing a board and starting a game.
 #include "game/board.h"
 
+#include "game/daily_game.h"
 #include "game/mode_end.h"
 #include "game/score.h"
 #include "audio/sound_requests.h"
@@ -76,7 +77,8 @@ void StartGame(GameType type) {
     if (type == TimedVuvo) game.play.timedDeadline = timeGetTime() + timedMoveMs;
     game.play.outcome = OutcomeNone;
     game.play.clockPaused = 0;
-    DealBoard(); // Zozo Zara too, though it never shows the board
+    DealBoard();                            // Zozo Zara too, though it never shows the board
+    if (type == DailyVuvo) StartDailyRun(); // the day's board instead
     game.menu.menuScreen = None;
     D3DXMatrixIdentity(&game.play.boardMatrix);
 }

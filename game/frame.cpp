@@ -6,6 +6,7 @@
 
 #include "game/board_draw.h"
 #include "game/collapse.h"
+#include "game/daily_game.h"
 #include "game/hud.h"
 #include "game/mode_end.h"
 #include "game/score.h"
@@ -23,7 +24,10 @@ static bool EndGame() {
     ResetAllParticles();
     if (game.play.gameType == ShipVuvo) StopSound(SeaLoopSound, SeaLoopTag); // the sea falls quiet
     ChooseRandomWorld();
-    if (Qualifies(game.play.scoreState.score)) {
+    // The daily game keeps its own best of the day and never enters the high-score tables.
+    if (game.play.gameType == DailyVuvo) {
+        FinishDailyRun();
+    } else if (Qualifies(game.play.scoreState.score)) {
         game.menu.scoreInitials[0] = '_';
         game.menu.scoreInitials[1] = 0;
         game.menu.scoreInitialsLength = 0;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "game/daily_game.h"
 #include "game/mode_end.h"
 #include "game/score.h"
 #include "platform/clock.h"
@@ -24,7 +25,8 @@ std::string ModeLineText() {
     const ScoreState& s = game.play.scoreState;
     char text[64];
     switch (game.play.gameType) {
-    case FreeVuvo: snprintf(text, sizeof text, "Turns: %i", s.modeCounter); break;
+    case FreeVuvo:
+    case DailyVuvo: snprintf(text, sizeof text, "Turns: %i", s.modeCounter); break;
     case TimedVuvo: snprintf(text, sizeof text, "Free Vuvo Left: %i", s.modeCounter); break;
     case ShipVuvo: snprintf(text, sizeof text, "Vuvo Missed: %i/%i", 10 - s.modeCounter, 10); break;
     case PuzzleVuvo: {
@@ -53,8 +55,15 @@ std::string SecondLineText() {
         snprintf(text, sizeof text, "Power Up: %s(%i)", PowerUpName(game.play.powerUp),
                  game.play.powerUpShots);
         return text;
+    case DailyVuvo: return FormatDay(game.daily.day); // whose board this is
     default: return "";
     }
+}
+
+// The best score the bar shows: the table's best, or in the daily game the best of the day.
+static int32_t TopScore() {
+    if (game.play.gameType != DailyVuvo) return game.menu.scoreTable.scores[0];
+    return game.daily.best < 0 ? 0 : game.daily.best;
 }
 
 static void DrawModeLine(D3DEngine* engine) {
@@ -89,8 +98,7 @@ void DrawHud() {
     else
         engine->PrintText(game.media.largeFont, white, 0.01f, 0.02f, "Score: %i+%i", s.shownScore,
                           s.score - s.shownScore);
-    engine->PrintText(game.media.largeFont, white, 0.2149f, 0.02f, "Top: %i",
-                      game.menu.scoreTable.scores[0]);
+    engine->PrintText(game.media.largeFont, white, 0.2149f, 0.02f, "Top: %i", TopScore());
     DrawModeLine(engine);
     engine->PrintText(game.media.smallFont, FpsTextColour(), 0.015f, 0.9f, "FPS: %i",
                       MotionFramesPerSecond());

@@ -38,7 +38,8 @@ static GameOutcome RuleOutcome() {
     // The last gem gone ends every board game, whatever its own rule would say.
     if (CountGems(GemEmpty) == 0) return BoardCleared;
     switch (game.play.gameType) {
-    case FreeVuvo: return game.play.scoreState.modeCounter <= 0 ? OutOfTurns : OutcomeNone;
+    case FreeVuvo:
+    case DailyVuvo: return game.play.scoreState.modeCounter <= 0 ? OutOfTurns : OutcomeNone;
     case TimedVuvo: return TimedMillisecondsLeft() == 0 ? TimeUp : OutcomeNone;
     case PuzzleVuvo: {
         int kept = CountGems(game.play.puzzleColour);

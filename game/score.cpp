@@ -13,7 +13,7 @@ void ScoreDestruction(int n) {
     ScoreState& s = game.play.scoreState;
     s.score += n * n / 2 + 1;
     // Tested once per destruction: passing two thresholds at once still earns a single turn.
-    if (game.play.gameType == FreeVuvo && s.score >= s.nextBonusScore) {
+    if (PlaysFreeRules(game.play.gameType) && s.score >= s.nextBonusScore) {
         ++s.modeCounter;
         s.nextBonusScore += 500;
     }

@@ -3,6 +3,7 @@
 
 #include "game/board.h"
 #include "game/collapse.h"
+#include "game/daily_game.h"
 #include "game/mode_end.h"
 #include "game/score.h"
 
@@ -11,10 +12,13 @@ void ClickBoard() {
     DecideOutcome();
     if (IsOutcomeDecided()) return;
     const int32_t* c = game.input.hoverCell;
-    if (IsCellSelected(c[0], c[1], c[2]))
+    if (IsCellSelected(c[0], c[1], c[2])) {
+        // The daily run is the cells clicked to destroy: the service replays exactly these.
+        if (game.play.gameType == DailyVuvo) RecordDailyMove(c[0], c[1], c[2]);
         DestroySelection();
-    else
+    } else {
         SelectGroup(c[0], c[1], c[2]);
+    }
 }
 
 void SelectGroup(int x, int y, int z) {
@@ -52,7 +56,7 @@ void DestroySelection() {
         game.play.cellSelected[i] = 0;
     }
     if (n >= 1) {
-        if (game.play.gameType == FreeVuvo)
+        if (PlaysFreeRules(game.play.gameType))
             --game.play.scoreState.modeCounter; // one turn per destruction
         ScoreDestruction(n);
         if (game.play.gameType == TimedVuvo) TimedDestruction(n);

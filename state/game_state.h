@@ -10,6 +10,7 @@
 #include "render/d3d_engine.h"
 #include "render/drawable_records.h"
 #include "render/triangle_record.h"
+#include "rules/daily.h"
 #include "state/game_types.h"
 #include "state/key_pointer.h"
 #include "state/particle_pool.h"
@@ -102,6 +103,15 @@ struct MediaState {
     TriangleRecord buttonHitTriangleB = {};              // triangles, for the hit test
 };
 
+// The daily game: the day its board was dealt for, the cell clicked to destroy each group in
+// the order of play, and the player's best of that day as kept on disk.
+struct DailyState {
+    Day day = {1970, 1, 1};
+    CellCoord moves[MaxDailyMoves] = {};
+    int32_t moveCount = 0;
+    int32_t best = -1; // -1: none kept for the day
+};
+
 struct GameState {
     ProcessState process;   // window, engine, camera
     OptionsState options;   // as loaded from the options file
@@ -110,6 +120,7 @@ struct GameState {
     InputState input;       // cursor, drag, hover
     MenuState menu;         // screen, hover button, text fields, upload status, shown table
     MediaState media;       // fonts, meshes, quads
+    DailyState daily;       // the daily game's day, moves and best of the day
 
     // The particle pool and its meshes: built at start-up, rebuilt when the options are saved.
     ParticlePool particles;

@@ -13,7 +13,13 @@ enum GameType : int32_t {
     TimedVuvo = 3,
     ShipVuvo = 4, // "Zozo Zara": no board
     PuzzleVuvo = 5,
+    DailyVuvo = 6, // the day's board, the same for everyone, on Free Vuvo's rules
 };
+
+// Free Vuvo's turns, extra turns and end also rule the daily game.
+inline bool PlaysFreeRules(int32_t gameType) {
+    return gameType == FreeVuvo || gameType == DailyVuvo;
+}
 
 // Every menu screen there is; the numbers in between name nothing.
 enum MenuScreen : uint8_t {
@@ -30,7 +36,8 @@ enum MenuScreen : uint8_t {
     IntroShip = 54,
     UploadScore = 55,
     Options = 56,
-    None = 255, // no menu: a game is running
+    IntroDaily = 57, // Daily Vuvo's introduction, from the second title page
+    None = 255,      // no menu: a game is running
 };
 
 // How a game was decided; the HUD shows it before the end screens.
