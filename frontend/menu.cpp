@@ -19,6 +19,7 @@ static void DrawScreen(MenuScreen screen) {
     case IntroPuzzle:
     case IntroTimed:
     case IntroShip: DrawIntro(screen); break;
+    case IntroDaily: DrawDailyIntro(); break;
     case UploadScore: DrawUploadScore(); break;
     case Options: DrawOptions(); break;
     default: break; // a number that names no screen draws nothing

@@ -5,11 +5,13 @@
 #include "audio/sound_requests.h"
 #include "frontend/menu.h"
 #include "game/board.h"
+#include "game/daily_game.h"
 #include "game/mode_end.h"
 #include "state/game_state.h"
 #include "online/score_client.h"
 #include "online/score_upload.h"
 #include "particles/particles.h"
+#include "persist/daily_best.h"
 #include "persist/options.h"
 #include "persist/score_table.h"
 #include "persist/user_name.h"
@@ -18,17 +20,25 @@
 
 void SubmitScore() {
     if (game.menu.uploadPending) return;
-    std::string url;
+    std::string url, body;
+    const bool daily = game.play.gameType == DailyVuvo;
     try {
         std::string name(game.menu.userName,
                          strnlen(game.menu.userName, sizeof game.menu.userName));
-        url = SubmitScoreUrl(name, game.play.scoreState.score, game.play.gameType);
+        // A daily game sends its whole run, which the service plays again before it stores it.
+        if (daily)
+            body = DailyRunBody(name, CurrentDailyRun());
+        else
+            url = SubmitScoreUrl(name, game.play.scoreState.score, game.play.gameType);
     } catch (const ScoreServiceError&) {
         // No user name typed: nothing is sent, nothing new is shown.
         return;
     }
     // The request runs beside the loop: the window keeps drawing "Uploading..." meanwhile.
-    StartScoreUpload(url);
+    if (daily)
+        StartScorePost(DailySubmitUrl(), body);
+    else
+        StartScoreUpload(url);
     game.menu.uploadPending = 1;
     SaveUserName(); // offered again next time; a name that cannot be kept still uploads
 }
@@ -71,6 +81,18 @@ static GameType IntroGameType(MenuScreen screen) {
     }
 }
 
+// The daily game keeps no high-score table: its introduction shows the best of the day instead.
+static void ShowDailyIntro() {
+    game.daily.day = TodayUtc();
+    game.daily.best = LoadDailyBest(FormatDay(game.daily.day));
+    game.menu.menuScreen = IntroDaily;
+}
+
+// The day's table of the daily game in the browser.
+static void OpenDailyTable(const Day& day) {
+    OpenPage(DailyPageUrl(FormatDay(day)));
+}
+
 static void TitleClick(uint8_t button) {
     switch (button) {
     case 0: ShowWithTable(ClassicVuvo, IntroClassic); break;
@@ -89,6 +111,7 @@ static void TitleMoreClick(uint8_t button) {
     case 2: game.menu.menuScreen = HelpAbout; break;
     case 3: ShowWithTable(ClassicVuvo, HighScores); break;
     case 4: game.menu.menuScreen = Title; break;
+    case 5: ShowDailyIntro(); break;
     default: break;
     }
 }
@@ -157,14 +180,19 @@ static void StoreHighScore() {
 static void UploadScoreClick(uint8_t button) {
     if (game.menu.uploadPending) return; // the buttons wait for the answer
     bool uploaded = game.menu.uploadStatus == '1';
+    // The daily game has its table online only: success leads there, and the way back is the
+    // title page that holds the daily game, not a local table.
+    const bool daily = game.play.gameType == DailyVuvo;
     switch (button) {
     case 0:
-        if (uploaded)
+        if (uploaded && daily)
+            OpenDailyTable(game.daily.day);
+        else if (uploaded)
             OpenPage(ScoreListPageUrl());
         else
             SubmitScore(); // the answer arrives in a later frame
         break;
-    case 1: game.menu.menuScreen = HighScores; break;
+    case 1: game.menu.menuScreen = daily ? TitleMore : HighScores; break;
     case 2:
         if (!uploaded) OpenPage(CreateUserPageUrl()); // no third button after a success
         break;
@@ -191,6 +219,11 @@ void OnMenuClick() {
     case IntroShip:
         if (button == 0) game.menu.menuScreen = Title;
         if (button == 1) StartGame(IntroGameType(before));
+        break;
+    case IntroDaily:
+        if (button == 0) game.menu.menuScreen = Title;
+        if (button == 1) StartGame(DailyVuvo);
+        if (button == 2) OpenDailyTable(TodayUtc());
         break;
     case Pause: PauseClick(button); break;
     case EnterInitials:

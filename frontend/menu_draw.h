@@ -38,6 +38,7 @@ void DrawScreenText(const FontRecord& font, float x, float y, const char* format
 void DrawTitle(bool morePage);
 void DrawHelpAbout();
 void DrawIntro(MenuScreen screen);
+void DrawDailyIntro();
 void DrawOptions();
 // screens_game.cpp
 void DrawPause();

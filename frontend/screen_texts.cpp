@@ -88,6 +88,28 @@ static const IntroTexts introShip = {
     "lookout for power ups. Shooting them will allow you to use them.",
 };
 
+std::string DailyIntroText(const std::string& day, int32_t best) {
+    std::string text =
+        "In Daily Vuvo, everyone plays the same board today, " + day +
+        " (UTC), and a new one\n"
+        "tomorrow. It is played like Free Vuvo: you have 10 turns. Every group of gems you\n"
+        "destroy uses up one turn, and every 500 points you score give you one more turn.\n"
+        "The game is over when no turn is left after a destruction, or when every gem is gone.\n\n"
+        "HINT: Upload your game to enter today's table. The score service plays your moves\n"
+        "again before it takes your score. Play as often as you like: the table keeps your best.";
+    if (best >= 0) text += "\n\nYour best today: " + std::to_string(best);
+    return text;
+}
+
+std::string DailyResultText(const std::string& day, int32_t score, int32_t best) {
+    return "Daily Vuvo " + day + "\n\nYour score: " + std::to_string(score) +
+           "\nYour best today: " + std::to_string(best < score ? score : best);
+}
+
+const char* const notReplayedText =
+    "The score service played your moves again and got another score, so it was not\n"
+    "stored. Make sure you have the latest version of Vexalith.";
+
 const IntroTexts* IntroTextsFor(int screen) {
     switch (screen) {
     case IntroClassic: return &introClassic;

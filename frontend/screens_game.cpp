@@ -4,6 +4,7 @@
 
 #include "frontend/menu_draw.h"
 #include "frontend/screen_texts.h"
+#include "online/score_protocol.h"
 #include "state/game_state.h"
 
 void DrawPause() {
@@ -30,6 +31,8 @@ void DrawEnterInitials() {
 void DrawUploadScore() {
     // After a successful upload the "Create new User Name" button is gone.
     bool uploaded = game.menu.uploadStatus == '1';
+    // A daily run also shows its day, score and best of the day, and leads to the day's table.
+    const bool daily = game.play.gameType == DailyVuvo;
     for (uint8_t i = 0; i < (uploaded ? 2 : 3); ++i)
         DrawButton(i, -2.59f, 0.65f - 0.45f * i, TrianglePick);
     if (game.menu.uploadPending)
@@ -38,10 +41,17 @@ void DrawUploadScore() {
         DrawScreenText(game.media.largeFont, 0.04f, 0.1f,
                        "Would you like to upload your score (%i) to the Internet?",
                        game.play.scoreState.score);
+    else if (daily && game.menu.uploadStatus == ScoreReplyNotReplayed)
+        DrawScreenText(game.media.largeFont, 0.04f, 0.1f, "%s", notReplayedText);
     else if (const char* message = UploadMessageFor(game.menu.uploadStatus))
         DrawScreenText(game.media.largeFont, 0.04f, 0.1f, "%s", message);
+    if (daily)
+        DrawScreenText(
+            game.media.largeFont, 0.45f, 0.264f, "%s",
+            DailyResultText(FormatDay(game.daily.day), game.play.scoreState.score, game.daily.best)
+                .c_str());
     if (uploaded) {
-        DrawCaption(0.085f, 0.264f, "View Online Scores");
+        DrawCaption(0.085f, 0.264f, daily ? "View today's table" : "View Online Scores");
         DrawCaption(0.09f, 0.365f, "Back to the game!");
     } else {
         DrawScreenText(game.media.largeFont, 0.04f, 0.174f, "User name: %s_",

@@ -2,6 +2,7 @@
 // the options.
 #include "frontend/menu_draw.h"
 #include "frontend/screen_texts.h"
+#include "game/daily_game.h"
 #include "persist/options.h"
 #include "state/game_state.h"
 
@@ -22,6 +23,8 @@ static const Caption titleMoreCaptions[5] = {
     {0.449f, 0.48f, "High Score"},
     {0.475f, 0.572f, "...Back"},
 };
+// The second page has room below its five buttons for a sixth, the daily game.
+static const Caption dailyCaption = {0.452f, 0.664f, "Daily Vuvo"};
 
 void DrawTitle(bool morePage) {
     for (int i = 0; i < 4; ++i) {
@@ -35,6 +38,12 @@ void DrawTitle(bool morePage) {
     const Caption* captions = morePage ? titleMoreCaptions : titleCaptions;
     for (int i = 0; i < 5; ++i)
         DrawCaption(captions[i].x, captions[i].y, captions[i].text);
+    if (morePage) {
+        DrawGemIcon(-0.75f, 0.77f - 0.399f * 4);
+        DrawGemIcon(0.4549f, 0.77f - 0.399f * 4);
+        DrawButton(5, -0.75f, 0.9f - 0.4f * 5, QuadPick);
+        DrawCaption(dailyCaption.x, dailyCaption.y, dailyCaption.text);
+    }
 }
 
 // HelpAbout, the introductions and Options share their two bottom buttons.
@@ -62,6 +71,21 @@ void DrawIntro(MenuScreen screen) {
     DrawCaption(0.132f, 0.875f, "Back");
     if (const IntroTexts* intro = IntroTextsFor(screen))
         DrawScreenText(game.media.largeFont, 0, 0, "%s%s", intro->rules, intro->hint);
+}
+
+void DrawDailyIntro() {
+    DrawBottomButtons();
+    // Between "Back" and "Play!": the day's table in the browser.
+    DrawButton(2, -0.75f, -2.04f, TrianglePick);
+    DrawCaption(0.81f, 0.875f, "Play!");
+    DrawCaption(0.132f, 0.875f, "Back");
+    DrawCaption(0.437f, 0.875f, "Today's table");
+    // The date is today's in every frame, so the screen never shows a day "Play!" would not deal;
+    // the best was read when the screen was entered, and belongs to that day only.
+    const Day today = TodayUtc();
+    const bool bestOfToday = DayNumber(today) == DayNumber(game.daily.day);
+    DrawScreenText(game.media.largeFont, 0, 0, "%s",
+                   DailyIntroText(FormatDay(today), bestOfToday ? game.daily.best : -1).c_str());
 }
 
 static const Caption optionCaptions[5] = {

@@ -98,7 +98,8 @@ static uint8_t BackButtonOf(MenuScreen screen) {
     case IntroFree:
     case IntroPuzzle:
     case IntroTimed:
-    case IntroShip: return 0;   // "Back"
+    case IntroShip:
+    case IntroDaily: return 0;  // "Back"
     case UploadScore: return 1; // "Don't upload" / "Back to the game!"
     default: return NoButton;
     }
@@ -112,7 +113,8 @@ static uint8_t MainButtonOf(uint8_t screen) {
     case IntroFree:
     case IntroPuzzle:
     case IntroTimed:
-    case IntroShip: return 1;     // "Play!"
+    case IntroShip:
+    case IntroDaily: return 1;    // "Play!"
     case UploadScore: return 0;   // "Upload!" / "View Online Scores"
     case EnterInitials: return 0; // "Continue"
     case Pause: return 0;         // "Keep playing!"

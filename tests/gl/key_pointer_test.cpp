@@ -85,6 +85,8 @@ TEST_F(KeyPointer, ArrowsAndTabLightTheButtonTheCursorWouldHover) {
         {"an introduction: the first arrow lights Play!", IntroShip, {VK_DOWN}, 1},
         {"an introduction: the first Tab lights Play!", IntroPuzzle, {VK_TAB}, 1},
         {"an introduction: Tab from Play! goes round to Back", IntroFree, {VK_TAB, VK_TAB}, 0},
+        {"the daily introduction: the first arrow lights Play!", IntroDaily, {VK_UP}, 1},
+        {"the daily introduction: left of Play! is today's table", IntroDaily, {VK_UP, VK_LEFT}, 2},
         {"initials: the first arrow lights Continue", EnterInitials, {VK_UP}, 0},
         {"upload: the first arrow lights Upload!", UploadScore, {VK_LEFT}, 0},
     };
@@ -105,7 +107,7 @@ TEST_F(KeyPointer, ArrowsAndTabLightTheButtonTheCursorWouldHover) {
 // On every screen, each button the pointer can reach is the one the picking finds under it.
 TEST_F(KeyPointer, EveryButtonTheKeysReachIsTheHoveredOne) {
     const uint8_t screens[] = {Title,     TitleMore,    HighScores,  EnterInitials, Pause,
-                               HelpAbout, IntroClassic, UploadScore, Options};
+                               HelpAbout, IntroClassic, UploadScore, Options,       IntroDaily};
     FakeClock clock;
     RunningGame g("keys_every_button");
     ASSERT_TRUE(g.started);
@@ -136,6 +138,7 @@ TEST_F(KeyPointer, EscapeOnAMenuIsTheWayBack) {
         {HighScores, TitleMore}, {HelpAbout, TitleMore},
         {Options, HelpAbout},    {UploadScore, HighScores},
         {Title, Title},          {EnterInitials, EnterInitials},
+        {IntroDaily, Title},
     };
     FakeClock clock;
     RunningGame g("keys_escape_back");

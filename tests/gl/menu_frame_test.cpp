@@ -13,6 +13,7 @@
 #include <string>
 
 #include "frontend/menu.h"
+#include "game/daily_game.h"
 #include "state/game_state.h"
 #include "shell/startup_resources.h"
 #include "tests/resource_fixtures.h"
@@ -114,8 +115,8 @@ struct MenuFrame : ProcessTest {
     }
 };
 
-const Button titleButtons[5] = {
-    {-0.75f, 0.9f}, {-0.75f, 0.5f}, {-0.75f, 0.1f}, {-0.75f, -0.3f}, {-0.75f, -0.7f}};
+const Button titleButtons[6] = {{-0.75f, 0.9f},  {-0.75f, 0.5f},  {-0.75f, 0.1f},
+                                {-0.75f, -0.3f}, {-0.75f, -0.7f}, {-0.75f, -1.1f}};
 const Pixel away = {700, 40};
 
 TEST_F(MenuFrame, TheButtonUnderTheCursorIsHoveredAndLit) {
@@ -123,17 +124,28 @@ TEST_F(MenuFrame, TheButtonUnderTheCursorIsHoveredAndLit) {
     Start();
     for (uint8_t screen : {Title, TitleMore}) {
         game.menu.menuScreen = (MenuScreen)screen;
-        for (int i = 0; i < 5; ++i) {
+        // The second page has a sixth button below the five, for the daily game.
+        const int count = screen == TitleMore ? 6 : 5;
+        for (int i = 0; i < count; ++i) {
             SCOPED_TRACE(testing::Message() << "screen " << (int)screen << " button " << i);
             // The cursor on the middle of the picture.
             Frame(Project(titleButtons[i].x + 0.75f, titleButtons[i].y + 0.2f));
             EXPECT_EQ(game.menu.hoverButton, i);
-            EXPECT_EQ(LitButtons(titleButtons, 5), std::set<int>{i});
+            EXPECT_EQ(LitButtons(titleButtons, count), std::set<int>{i});
         }
         Frame(away);
         EXPECT_EQ(game.menu.hoverButton, NoButton);
-        EXPECT_EQ(LitButtons(titleButtons, 5), std::set<int>{});
+        EXPECT_EQ(LitButtons(titleButtons, count), std::set<int>{});
     }
+    game.menu.menuScreen = Title; // the first page keeps its five
+    Frame(Project(titleButtons[5].x + 0.75f, titleButtons[5].y + 0.2f));
+    EXPECT_EQ(game.menu.hoverButton, NoButton);
+    // The daily introduction's third button, between "Back" and "Play!": the day's table.
+    game.menu.menuScreen = IntroDaily;
+    Frame(Project(0, -1.84f));
+    EXPECT_EQ(game.menu.hoverButton, 2);
+    EXPECT_TRUE(Lit({-0.75f, -2.04f}));
+    EXPECT_FALSE(Lit({1.141f, -2.04f}));
     // Screens with the triangle pick: the pause menu and an introduction's "Play!".
     game.menu.menuScreen = Pause;
     Frame(Project(0, 0.7f));
@@ -256,32 +268,42 @@ TEST_F(MenuFrame, EveryScreenDrawsItsOwnPictureWithNoTextCutOff) {
     strcpy(game.menu.userName, "Player7");
     game.options.particleLevel = 1000;
     game.options.renderBackground = 0;
+    // A daily game of 2026-12-13 whose best of the day came earlier.
+    game.daily.day = Day{2026, 12, 13};
+    game.daily.best = 1500;
+    SetDailyClock(1797163200);
     const struct {
         uint8_t screen, uploadStatus;
         Pixel cursor;
         const char* file;
+        int32_t gameType;
     } shots[] = {
-        {Title, 0, Project(0, 1.1f), "menu_title.png"},
-        {TitleMore, 0, away, "menu_title_more.png"},
-        {HelpAbout, 0, away, "menu_help_about.png"},
-        {IntroClassic, 0, away, "menu_intro_classic.png"},
-        {IntroFree, 0, away, "menu_intro_free.png"},
-        {IntroTimed, 0, away, "menu_intro_timed.png"},
-        {IntroPuzzle, 0, away, "menu_intro_puzzle.png"},
-        {IntroShip, 0, away, "menu_intro_ship.png"},
-        {Options, 0, away, "menu_options.png"},
-        {Pause, 0, away, "menu_pause.png"},
-        {EnterInitials, 0, away, "menu_enter_initials.png"},
-        {UploadScore, 0, away, "menu_upload.png"},
-        {UploadScore, '1', away, "menu_upload_done.png"},
-        {UploadScore, '2', away, "menu_upload_unknown_user.png"},
-        {HighScores, 0, CursorFor(-1.9f, -1.55f), "menu_high_scores.png"},
+        {Title, 0, Project(0, 1.1f), "menu_title.png", ClassicVuvo},
+        {TitleMore, 0, away, "menu_title_more.png", ClassicVuvo},
+        {HelpAbout, 0, away, "menu_help_about.png", ClassicVuvo},
+        {IntroClassic, 0, away, "menu_intro_classic.png", ClassicVuvo},
+        {IntroFree, 0, away, "menu_intro_free.png", ClassicVuvo},
+        {IntroTimed, 0, away, "menu_intro_timed.png", ClassicVuvo},
+        {IntroPuzzle, 0, away, "menu_intro_puzzle.png", ClassicVuvo},
+        {IntroShip, 0, away, "menu_intro_ship.png", ClassicVuvo},
+        {Options, 0, away, "menu_options.png", ClassicVuvo},
+        {Pause, 0, away, "menu_pause.png", ClassicVuvo},
+        {EnterInitials, 0, away, "menu_enter_initials.png", ClassicVuvo},
+        {UploadScore, 0, away, "menu_upload.png", ClassicVuvo},
+        {UploadScore, '1', away, "menu_upload_done.png", ClassicVuvo},
+        {UploadScore, '2', away, "menu_upload_unknown_user.png", ClassicVuvo},
+        {HighScores, 0, CursorFor(-1.9f, -1.55f), "menu_high_scores.png", ClassicVuvo},
+        {IntroDaily, 0, away, "menu_intro_daily.png", DailyVuvo},
+        {UploadScore, 0, away, "menu_upload_daily.png", DailyVuvo},
+        {UploadScore, '1', away, "menu_upload_daily_done.png", DailyVuvo},
+        {UploadScore, '3', away, "menu_upload_daily_not_replayed.png", DailyVuvo},
     };
     std::vector<std::vector<uint32_t>> pictures;
     for (const auto& s : shots) {
         SCOPED_TRACE(s.file);
         game.menu.menuScreen = (MenuScreen)s.screen;
         game.menu.uploadStatus = s.uploadStatus;
+        game.play.gameType = (GameType)s.gameType;
         SetTestCursor(true, s.cursor.x, s.cursor.y);
         DrawMenu();
         std::vector<uint32_t> picture((size_t)drawnW * drawnH);
@@ -302,6 +324,7 @@ TEST_F(MenuFrame, EveryScreenDrawsItsOwnPictureWithNoTextCutOff) {
         pictures.push_back(std::move(picture));
         SaveScreenshot(gl->Device(), s.file);
     }
+    SetDailyClock(0);
 }
 
 } // namespace

@@ -43,4 +43,30 @@ TEST(IntroTexts, FitTheWindowAboveTheButtons) {
     }
 }
 
+// Daily Vuvo's introduction holds the day and the best of the day: with the widest of both it
+// still fits, states the rules and the date, and leaves the best out when none is kept.
+TEST(IntroTexts, TheDailyIntroductionFitsAndStatesTheDay) {
+    FontRaster font;
+    ASSERT_TRUE(RasteriseFont("Arial", 20, 600, &font));
+    const int width = 800 - WindowFrameWidth, buttonsTop = 502;
+    const std::string text = DailyIntroText("2088-08-28", 2147483647);
+    std::istringstream lines(text);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_LE(LineWidth(font, line), width - 8) << line;
+    }
+    EXPECT_LE(count * font.metrics.lineHeight, buttonsTop);
+    for (const char* part : {"2088-08-28 (UTC)", "10 turns", "every 500 points", "one more turn",
+                             "no turn is left", "every gem is gone", "Your best today: 2147483647"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+    EXPECT_EQ(DailyIntroText("2088-08-28", -1).find("Your best"), std::string::npos);
+    // The upload screen shows this game's score as the best when it is better than the kept one.
+    EXPECT_EQ(DailyResultText("2026-12-13", 700, 500),
+              "Daily Vuvo 2026-12-13\n\nYour score: 700\nYour best today: 700");
+    EXPECT_EQ(DailyResultText("2026-12-13", 300, 500),
+              "Daily Vuvo 2026-12-13\n\nYour score: 300\nYour best today: 500");
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 
 #include "audio/sound_requests.h"
 #include "frontend/menu.h"
+#include "game/daily_game.h"
 #include "state/game_state.h"
 #include "frontend/screen_texts.h"
 #include "online/score_client.h"
@@ -39,6 +40,9 @@ std::string TableFile(const char* name, int32_t score) {
         bytes[40 + b] = (char)((uint32_t)score >> (8 * b));
     return bytes;
 }
+
+// 2026-12-13 12:00 UTC: the daily game's today in these tests.
+const int64_t dailyMoment = 1797163200;
 
 const char* const optionsFile = "800\n600\n2000\n1\n0\nEOF\n";
 
@@ -69,6 +73,7 @@ struct MenuCommands : ProcessTest {
     }
     void TearDown() override {
         DestroyParticleSystem(); // the options save builds one
+        SetDailyClock(0);
     }
 
     static int ScreenSounds() {
@@ -95,6 +100,8 @@ struct MenuCommands : ProcessTest {
 TEST_F(MenuCommands, EveryButton) {
     enum { Stays = 254 };
     const std::string list = ScoreListPageUrl(), create = CreateUserPageUrl();
+    SetDailyClock(dailyMoment);
+    const std::string dailyTable = DailyPageUrl("2026-12-13");
     const struct Case {
         uint8_t screen, button;
         uint8_t next;          // Stays: the screen does not change
@@ -120,6 +127,9 @@ TEST_F(MenuCommands, EveryButton) {
         {TitleMore, 2, HelpAbout, -1, 777, 7, "", -1, false, 0, nullptr, ""},
         {TitleMore, 3, HighScores, 100, 777, 7, "", -1, false, 0, nullptr, ""},
         {TitleMore, 4, Title, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        // The daily game has no high-score table: none is loaded on the way to it.
+        {TitleMore, 5, IntroDaily, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {TitleMore, 6, Stays, -1, 777, 7, "", -1, false, 0, nullptr, ""},
         {HighScores, 0, Stays, 100, 777, 7, "", -1, false, 0, nullptr, ""},
         {HighScores, 1, Stays, 200, 777, 7, "", -1, false, 0, nullptr, ""},
         {HighScores, 2, Stays, 300, 777, 7, "", -1, false, 0, nullptr, ""},
@@ -149,6 +159,10 @@ TEST_F(MenuCommands, EveryButton) {
         {IntroShip, 0, Title, -1, 777, 7, "", -1, false, 0, nullptr, ""},
         {IntroShip, 1, None, -1, 777, 7, "", ShipVuvo, false, 0, nullptr, ""},
         {IntroShip, 2, Stays, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {IntroDaily, 0, Title, -1, 777, 7, "", -1, false, 0, nullptr, ""},
+        {IntroDaily, 1, None, -1, 777, 7, "", DailyVuvo, false, 0, nullptr, ""},
+        {IntroDaily, 2, Stays, -1, 777, 7, dailyTable, -1, false, 0, nullptr, ""},
+        {IntroDaily, 3, Stays, -1, 777, 7, "", -1, false, 0, nullptr, ""},
         {Pause, 0, None, -1, 777, 7, "", -1, false, 0, nullptr, ""},
         {Pause, 1, Title, -1, 777, 7, "", -1, false, 0, nullptr, ""},
         // Before "Continue": game type Timed Vuvo, score 250, initials "ab_".
@@ -215,10 +229,10 @@ TEST_F(MenuCommands, EveryButton) {
 }
 
 TEST_F(MenuCommands, NoButtonDoesNothingAnywhere) {
-    const uint8_t screens[] = {Title,       TitleMore,  HighScores,   EnterInitials,
-                               Pause,       HelpAbout,  IntroClassic, IntroFree,
-                               IntroPuzzle, IntroTimed, IntroShip,    UploadScore,
-                               Options,     3,          47,           200};
+    const uint8_t screens[] = {Title,     TitleMore,    HighScores, EnterInitials, Pause,
+                               HelpAbout, IntroClassic, IntroFree,  IntroPuzzle,   IntroTimed,
+                               IntroShip, UploadScore,  Options,    IntroDaily,    3,
+                               47,        200};
     for (uint8_t screen : screens) {
         SCOPED_TRACE((int)screen);
         SetUp();
@@ -494,5 +508,165 @@ TEST_F(MenuCommands, BackgroundOnShowsAWorldAtOnce) {
         OnMenuClick();
         EXPECT_EQ(game.options.renderBackground, 1);
         EXPECT_EQ(game.world.mapId, 3); // the catalogue's one world
+    }
+}
+
+namespace {
+
+// A loopback service that answers one request with `replyBody` and keeps the request, body and
+// all (read up to its Content-Length).
+struct OneShotService {
+    int listener = -1;
+    int port = 0;
+    std::string request;
+    std::thread thread;
+    explicit OneShotService(std::string replyBody) {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr = {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(listener, (sockaddr*)&addr, sizeof addr);
+        socklen_t len = sizeof addr;
+        getsockname(listener, (sockaddr*)&addr, &len);
+        port = ntohs(addr.sin_port);
+        listen(listener, 1);
+        thread = std::thread([this, replyBody] {
+            pollfd waiting = {listener, POLLIN, 0};
+            if (poll(&waiting, 1, 5000) <= 0) return;
+            int fd = accept(listener, nullptr, nullptr);
+            timeval limit = {5, 0};
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            char chunk[1024];
+            size_t want = std::string::npos;
+            while (want == std::string::npos || request.size() < want) {
+                ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+                if (n <= 0) break;
+                request.append(chunk, (size_t)n);
+                size_t end = request.find("\r\n\r\n");
+                size_t length = request.find("Content-Length: ");
+                if (end != std::string::npos)
+                    want =
+                        end + 4 + (length < end ? (size_t)atol(request.c_str() + length + 16) : 0);
+            }
+            std::string reply =
+                "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(replyBody.size()) +
+                "\r\nConnection: close\r\n\r\n" + replyBody;
+            send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            close(fd);
+        });
+        setenv("VEXLO_SCORE_SERVICE", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    }
+    ~OneShotService() {
+        thread.join();
+        close(listener);
+        unsetenv("VEXLO_SCORE_SERVICE");
+    }
+    std::string Body() const { return request.substr(request.find("\r\n\r\n") + 4); }
+};
+
+// A finished daily game on the upload screen: the day, three moves and the final score.
+void FinishedDailyGame() {
+    game.menu.menuScreen = UploadScore;
+    game.play.gameType = DailyVuvo;
+    game.play.scoreState.score = 812;
+    game.daily.day = Day{2026, 12, 13};
+    game.daily.moves[0] = CellCoord{2, 2, 2};
+    game.daily.moves[1] = CellCoord{0, 1, 4};
+    game.daily.moves[2] = CellCoord{3, 4, 0};
+    game.daily.moveCount = 3;
+    strcpy(game.menu.userName, "Bob7");
+    game.menu.userNameLength = 4;
+}
+
+} // namespace
+
+// "Upload!" after a daily game POSTs the whole run to the daily path; each answer shows, and
+// after a success the buttons lead to the day's table and back to the daily game's title page.
+TEST_F(MenuCommands, DailyUploadPostsTheRun) {
+    const struct {
+        const char* reply;
+        uint8_t status;
+    } cases[] = {{"3", '3'}, {"2", '2'}, {"0", '0'}, {"1", '1'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        SetUp();
+        FinishedDailyGame();
+        std::string body = DailyRunBody(
+            "Bob7", DailyRun{Day{2026, 12, 13}, {{2, 2, 2}, {0, 1, 4}, {3, 4, 0}}, 812});
+        {
+            OneShotService service(c.reply);
+            game.menu.hoverButton = 0;
+            OnMenuClick();
+            EXPECT_EQ(game.menu.uploadPending, 1);
+            EXPECT_TRUE(CollectUploadAnswer());
+            EXPECT_EQ(service.request.rfind("POST /Vexlo/daily.php HTTP/1.1\r\n", 0), 0u)
+                << service.request;
+            EXPECT_NE(
+                service.request.find("\r\nContent-Type: application/x-www-form-urlencoded\r\n"),
+                std::string::npos);
+            EXPECT_EQ(service.Body(), body);
+        }
+        EXPECT_EQ(game.menu.uploadStatus, c.status);
+        EXPECT_EQ(game.menu.menuScreen, UploadScore);
+        EXPECT_TRUE(pages.empty());
+    }
+    // After "Upload successful!": the day's table, then back to the page with the daily game.
+    OnMenuClick();
+    EXPECT_EQ(pages, std::vector<std::string>{DailyPageUrl("2026-12-13")});
+    game.menu.hoverButton = 2; // no third button after a success
+    OnMenuClick();
+    EXPECT_EQ(pages.size(), 1u);
+    game.menu.hoverButton = 1;
+    OnMenuClick();
+    EXPECT_EQ(game.menu.menuScreen, TitleMore);
+    EXPECT_EQ(ScreenSounds(), 1);
+    // No high-score table was written on the way.
+    EXPECT_EQ(ReadFile("data/Scores/FG.VXS"), TableFile("FG", 200));
+    EXPECT_EQ(ReadFile("data/Scores/TG.VXS"), TableFile("TG", 300));
+}
+
+// Offline the daily upload fails with the usual message, and the best of the day stays.
+TEST_F(MenuCommands, DailyUploadOfflineKeepsTheBest) {
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(probe, (sockaddr*)&addr, sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    getsockname(probe, (sockaddr*)&addr, &len);
+    close(probe); // nobody listens there now
+    setenv("VEXLO_SCORE_SERVICE",
+           ("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))).c_str(), 1);
+    WriteFile("data/Scores/Daily.dat", "2026-12-13 812\n");
+    FinishedDailyGame();
+    game.menu.hoverButton = 0;
+    OnMenuClick();
+    EXPECT_TRUE(CollectUploadAnswer());
+    unsetenv("VEXLO_SCORE_SERVICE");
+    EXPECT_EQ(game.menu.uploadStatus, '0');
+    EXPECT_EQ(ReadFile("data/Scores/Daily.dat"), "2026-12-13 812\n");
+    // "Don't upload" goes back to the title page with the daily game.
+    game.menu.hoverButton = 1;
+    OnMenuClick();
+    EXPECT_EQ(game.menu.menuScreen, TitleMore);
+}
+
+// The daily game's introduction shows the best kept for today, and only today's.
+TEST_F(MenuCommands, TheDailyIntroductionReadsTodaysBest) {
+    SetDailyClock(dailyMoment);
+    const struct {
+        const char* file;
+        int32_t best;
+    } cases[] = {{nullptr, -1}, {"2026-12-13 640\n", 640}, {"2026-12-12 9999\n", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        std::filesystem::remove("data/Scores/Daily.dat");
+        if (c.file) WriteFile("data/Scores/Daily.dat", c.file);
+        game.menu.menuScreen = TitleMore;
+        game.menu.hoverButton = 5;
+        OnMenuClick();
+        EXPECT_EQ(game.menu.menuScreen, IntroDaily);
+        EXPECT_EQ(FormatDay(game.daily.day), "2026-12-13");
+        EXPECT_EQ(game.daily.best, c.best);
     }
 }
