@@ -1,6 +1,7 @@
 // The Direct3D 9 stand-in on OpenGL 2.1: device creation, states, transforms, lights, buffers,
 // Present.
 #include "platform/d3d9.h"
+#include "platform/debug_log.h"
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -38,7 +40,12 @@ typedef void (*ProvokingVertexFn)(GLenum);
 static ProvokingVertexFn glProvokingVertexFn;
 
 // --- textures and vertex buffers ---
+ULONG IDirect3DTexture9::AddRef() {
+    return ++references;
+}
+
 ULONG IDirect3DTexture9::Release() {
+    if (--references > 0) return references;
     if (glName) glDeleteTextures(1, &glName);
     delete this;
     return 0;
@@ -341,6 +348,7 @@ static void DropPicture(IDirect3DDevice9* d);
 
 ULONG IDirect3DDevice9::Release() {
     if (pictureFramebuffer) DropPicture(this);
+    DropLayer();
     if (glContext) SDL_GL_DeleteContext((SDL_GLContext)glContext);
     delete this;
     return 0;
@@ -540,6 +548,7 @@ HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex,
     if (!stride || streamOffset + (size_t)(startVertex + n) * stride > stream->memory.size())
         return D3DERR_INVALIDCALL;
     FlushTransforms();
+    ++drawsSinceClear;
     BindVertexArrays(stream->memory.data() + streamOffset, fvf, stride);
     glDrawArrays(mode, (GLint)startVertex, (GLsizei)n);
     return D3D_OK;
@@ -554,6 +563,7 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT, UI
     if (!indices || !vertices || !stride || !PrimitiveMode(type, primitiveCount, &mode, &n))
         return D3DERR_INVALIDCALL;
     FlushTransforms();
+    ++drawsSinceClear;
     BindVertexArrays((const uint8_t*)vertices, fvf, stride);
     glDrawElements(mode, (GLsizei)n,
                    indexFormat == D3DFMT_INDEX16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT, indices);
@@ -613,10 +623,11 @@ static void DropPicture(IDirect3DDevice9* d) {
 }
 
 void IDirect3DDevice9::ChooseDrawTarget() {
-    const FramebufferCalls* f = Framebuffers();
-    if (!f) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize((SDL_Window*)window, &w, &h);
+    drawableWidth = w, drawableHeight = h;
+    const FramebufferCalls* f = Framebuffers();
+    if (!f) return;
     const bool scaled = w != backBufferWidth || h != backBufferHeight;
     if (!scaled) {
         if (pictureFramebuffer) DropPictureFramebuffer(this, f);
@@ -661,6 +672,121 @@ static void ShowScaledPicture(IDirect3DDevice9* d) {
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+// --- kept layers ---
+static bool KeptLayersWanted() {
+    const char* off = getenv("VEXLO_NO_KEPT_LAYER");
+    return !off || !off[0] || strcmp(off, "0") == 0;
+}
+static bool keptLayersAllowed = KeptLayersWanted();
+
+void SetKeptLayersAllowed(bool allowed) {
+    keptLayersAllowed = allowed;
+}
+
+void ResetKeptLayers() {
+    keptLayersAllowed = KeptLayersWanted();
+}
+
+void IDirect3DDevice9::DropLayer() {
+    const FramebufferCalls* f = Framebuffers();
+    if (!layerFramebuffer || !f) return;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    f->del(1, &layerFramebuffer); // GL binds the default framebuffer if it was bound
+    GLuint buffers[2] = {layerColour, layerDepth};
+    f->delRb(2, buffers);
+    if ((GLuint)bound != layerFramebuffer) f->bind(GL_FRAMEBUFFER, (GLuint)bound);
+    layerFramebuffer = layerColour = layerDepth = layerTarget = 0;
+}
+
+static bool RefuseLayer(IDirect3DDevice9* d, const char* why) {
+    d->DropLayer();
+    if (!d->layerRefused)
+        DebugLog().Write("No kept layer (%s): the background is drawn every frame.\n", why);
+    d->layerRefused = true;
+    return false;
+}
+
+// The depth format of the framebuffer bound for drawing: a depth copy needs the same one on
+// both sides.
+static GLenum TargetDepthFormat(bool* withStencil) {
+    GLint depth = 0, stencil = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    *withStencil = stencil > 0;
+    if (stencil > 0) return depth == 24 && stencil == 8 ? GL_DEPTH24_STENCIL8 : 0;
+    switch (depth) {
+    case 16: return GL_DEPTH_COMPONENT16;
+    case 24: return GL_DEPTH_COMPONENT24;
+    case 32: return GL_DEPTH_COMPONENT32;
+    default: return 0;
+    }
+}
+
+// Copies colour and depth of the whole back buffer from one framebuffer to the other and
+// leaves the draw target bound again. The copy is not clipped by the scissor, nor kept from
+// the depth buffer by a depth mask.
+static bool CopyPicture(const IDirect3DDevice9* d, const FramebufferCalls* f, GLuint from,
+                        GLuint to) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor) glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    f->bind(GL_READ_FRAMEBUFFER, from);
+    f->bind(GL_DRAW_FRAMEBUFFER, to);
+    const int w = d->backBufferWidth, h = d->backBufferHeight;
+    f->blit(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    const bool copied = glGetError() == GL_NO_ERROR;
+    f->bind(GL_FRAMEBUFFER, d->pictureFramebuffer);
+    glDepthMask(d->renderState[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    return copied;
+}
+
+bool IDirect3DDevice9::KeepLayer() {
+    if (layerRefused) return false;
+    if (!keptLayersAllowed) return RefuseLayer(this, "turned off");
+    const FramebufferCalls* f = Framebuffers();
+    if (!f) return RefuseLayer(this, "no framebuffer objects");
+    if (!layerFramebuffer || layerTarget != pictureFramebuffer) {
+        DropLayer();
+        bool withStencil = false;
+        const GLenum depthFormat = TargetDepthFormat(&withStencil);
+        if (!depthFormat) return RefuseLayer(this, "unusual depth buffer");
+        GLuint fb = 0, buffers[2] = {0, 0};
+        f->gen(1, &fb);
+        f->genRb(2, buffers);
+        layerFramebuffer = fb, layerColour = buffers[0], layerDepth = buffers[1];
+        layerTarget = pictureFramebuffer;
+        f->bind(GL_FRAMEBUFFER, fb);
+        f->bindRb(GL_RENDERBUFFER, buffers[0]);
+        f->storage(GL_RENDERBUFFER, GL_RGBA8, backBufferWidth, backBufferHeight);
+        f->attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+        f->bindRb(GL_RENDERBUFFER, buffers[1]);
+        f->storage(GL_RENDERBUFFER, depthFormat, backBufferWidth, backBufferHeight);
+        f->attach(GL_FRAMEBUFFER, withStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                  GL_RENDERBUFFER, buffers[1]);
+        f->bindRb(GL_RENDERBUFFER, 0);
+        const bool complete = f->status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        f->bind(GL_FRAMEBUFFER, pictureFramebuffer);
+        if (!complete) return RefuseLayer(this, "incomplete framebuffer");
+    }
+    if (!CopyPicture(this, f, layerTarget, layerFramebuffer))
+        return RefuseLayer(this, "the driver refused the copy");
+    ++layerSerial;
+    return true;
+}
+
+bool IDirect3DDevice9::RestoreLayer() {
+    const FramebufferCalls* f = Framebuffers();
+    if (layerRefused || !f || !layerFramebuffer || layerTarget != pictureFramebuffer) return false;
+    if (!CopyPicture(this, f, layerFramebuffer, layerTarget))
+        return RefuseLayer(this, "the driver refused the copy");
+    ++layersRestored;
+    return true;
+}
+
 HRESULT IDirect3DDevice9::Clear(DWORD, const void*, DWORD flags, D3DCOLOR colour, float z,
                                 DWORD stencil) {
     if (!inScene) ChooseDrawTarget(); // a frame starts with a clear
@@ -679,6 +805,10 @@ HRESULT IDirect3DDevice9::Clear(DWORD, const void*, DWORD flags, D3DCOLOR colour
         glClearStencil((GLint)stencil);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
+    clearFlags = flags;
+    clearColour = colour;
+    clearZ = z;
+    drawsSinceClear = 0;
     // Clearing ignores the depth-write switch, as Direct3D's does.
     glDepthMask(GL_TRUE);
     glClear(mask);

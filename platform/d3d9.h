@@ -182,7 +182,9 @@ struct IDirect3DDevice9;
 struct IDirect3DTexture9 {
     unsigned glName;
     UINT width, height;
-    bool opaque = false; // every texel has full alpha: blending it changes nothing
+    bool opaque = false;  // every texel has full alpha: blending it changes nothing
+    ULONG references = 1; // one picture may serve several meshes; the last Release frees it
+    ULONG AddRef();
     ULONG Release();
 };
 
@@ -204,6 +206,11 @@ IDirect3D9* Direct3DCreate9(UINT sdkVersion);
 
 // Tests that run frames back to back on fake time turn the display wait off for the process.
 void SetPresentWaitsForDisplay(bool wait);
+// Kept layers (see IDirect3DDevice9::KeepLayer) on or off for the process; on at start unless
+// the environment sets VEXLO_NO_KEPT_LAYER. Off, every device refuses them as a driver without
+// framebuffer objects would: the fallback can be seen on any machine.
+void SetKeptLayersAllowed(bool allowed);
+void ResetKeptLayers(); // back to the start's choice
 
 struct IDirect3DDevice9 {
     // Platform handles.
@@ -274,4 +281,29 @@ struct IDirect3DDevice9 {
 
     // Brings the GL matrices and light positions up to date before a draw.
     void FlushTransforms();
+
+    // The last Clear and the draws made since, so a caller can tell that the picture at hand
+    // is exactly what that clear left.
+    DWORD clearFlags = 0;
+    D3DCOLOR clearColour = 0;
+    float clearZ = 0;
+    uint32_t drawsSinceClear = 0;
+    int drawableWidth = 0, drawableHeight = 0; // the window's size at the last frame's start
+
+    // A kept layer: a copy of the draw target's colour and depth, taken part-way through one
+    // frame and put back at the same point of later frames, so a part of the picture that
+    // stays the same is drawn once. KeepLayer copies the target into the layer (made, or made
+    // again, at the target's size and with its depth format) and counts a new layerSerial;
+    // RestoreLayer copies the layer back over the whole target. Both return false when there
+    // is nothing to use: no framebuffer objects in the driver, an incomplete framebuffer, a
+    // copy the driver refuses, or (RestoreLayer) no layer kept for the current target. The
+    // first refusal writes one line to the debug log, and the device does not try again.
+    bool KeepLayer();
+    bool RestoreLayer();
+    void DropLayer();
+    unsigned layerFramebuffer = 0, layerColour = 0, layerDepth = 0;
+    unsigned layerTarget = 0;    // the framebuffer the layer was kept from (0: the window)
+    uint32_t layerSerial = 0;    // counts the layers kept
+    uint32_t layersRestored = 0; // and the times one was put back
+    bool layerRefused = false;
 };

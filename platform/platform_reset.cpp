@@ -1,6 +1,8 @@
 // The platform's reset: every file that keeps process state puts its own share back.
 #include "platform/platform_reset.h"
 
+#include "platform/d3d9.h"
+
 void ResetPlatform() {
     ResetClock();
     ResetRandom();
@@ -10,4 +12,5 @@ void ResetPlatform() {
     ResetMessageBoxes();
     ResetDialogsAndUrls();
     ResetGamepads();
+    ResetKeptLayers();
 }

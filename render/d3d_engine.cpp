@@ -55,6 +55,10 @@ void D3DEngine::Cleanup() {
     if (cleanedUp) return;
     cleanedUp = true;
     DebugLog().Write("D3DEngine::Cleanup()\n  --> Release g_pd3dDevice\n");
+    // Meshes still loaded keep their own references; the table's go with the device's context.
+    for (SharedTexture& shared : meshTextures)
+        if (g_pd3dDevice) shared.texture->Release();
+    meshTextures.clear();
     if (g_pd3dDevice) g_pd3dDevice->Release();
     g_pd3dDevice = nullptr;
     DebugLog().Write("  --> Release g_pD3D\n");

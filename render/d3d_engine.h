@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "d3dutil/d3dx_math.h"
 #include "platform/d3d9.h"
@@ -53,11 +55,25 @@ class D3DEngine {
     void DeleteXFile(MeshRecord mesh);
     void DrawMesh(MeshRecord mesh, float tx, float ty, float tz, float yaw2, float pitch2,
                   float roll2);
+    // Leaves the device's transform, material, texture and vertex format as DrawMesh leaves
+    // them, without drawing: for a mesh whose pixels are already in place.
+    void LeaveMeshState(const MeshRecord& mesh, float tx, float ty, float tz, float yaw2,
+                        float pitch2, float roll2);
     void DrawMeshInBoard(MeshRecord mesh, const D3DXMATRIX* frame, float distance);
     bool MeshesTouch(const MeshRecord& a, const MeshRecord& b);
 
   private:
     bool cleanedUp = false;
+    // The textures of the loaded meshes by file name. Every mesh that names the same picture
+    // holds a reference to one texture (a world's objects all paint from one palette bitmap);
+    // the table keeps one more, given up when no mesh uses the picture any longer.
+    struct SharedTexture {
+        std::string fileName;
+        IDirect3DTexture9* texture;
+    };
+    std::vector<SharedTexture> meshTextures;
+    IDirect3DTexture9* LoadMeshTexture(const char* fileName);
+    void ForgetUnusedMeshTextures();
 };
 
 // Motion is scaled by the frame rate; a rate of 0 counts as 1.

@@ -100,7 +100,7 @@ MeshRecord D3DEngine::LoadXFile(const char* fileName, const char* texturePath) {
         char fullName[maxTextureName];
         snprintf(fullName, sizeof fullName, "%s%s", texturePath, name);
         DebugLog().Write("  --> LoadAlphaTexture(%s)\n", fullName);
-        record.textures[i] = LoadAlphaTexture(fullName, 0x00FF00FF);
+        record.textures[i] = LoadMeshTexture(fullName);
     }
 
     DebugLog().Write("  --> Release Material Buffer\n");
@@ -108,6 +108,36 @@ MeshRecord D3DEngine::LoadXFile(const char* fileName, const char* texturePath) {
     record.boundRadiusSq = MeshBoundRadiusSq(mesh);
     DebugLog().Write("  --> LoadXFile() done.\n\n");
     return record;
+}
+
+IDirect3DTexture9* D3DEngine::LoadMeshTexture(const char* fileName) {
+    const uint32_t key = 0x00FF00FF;
+    for (const SharedTexture& shared : meshTextures) {
+        if (shared.fileName != fileName) continue;
+        // The trace reads the same whether the picture is decoded or shared, so a debug log
+        // shows the loading steps of every object as the world file lists them.
+        DebugLog().Write("    --> LoadAlphaTexture(%s, 0x%x)\n", fileName, key);
+        DebugLog().Write("    --> D3DXCreateTextureFromFileEx(...)\n");
+        DebugLog().Write("    --> LoadAlphaTexture() done.\n");
+        shared.texture->AddRef();
+        return shared.texture;
+    }
+    IDirect3DTexture9* texture = LoadAlphaTexture(fileName, key);
+    if (texture) {
+        texture->AddRef(); // the table's own reference
+        meshTextures.push_back(SharedTexture{fileName, texture});
+    }
+    return texture;
+}
+
+void D3DEngine::ForgetUnusedMeshTextures() {
+    // A texture whose only reference is the table's is used by no mesh: free it, so a picture
+    // that changed on disk is read afresh by the next mesh that names it.
+    for (size_t i = meshTextures.size(); i-- > 0;) {
+        if (meshTextures[i].texture->references > 1) continue;
+        meshTextures[i].texture->Release();
+        meshTextures.erase(meshTextures.begin() + (long)i);
+    }
 }
 
 void D3DEngine::DeleteXFile(MeshRecord mesh) {
@@ -121,6 +151,7 @@ void D3DEngine::DeleteXFile(MeshRecord mesh) {
         for (uint32_t i = 0; i < mesh.g_dwNumMaterials; ++i)
             if (mesh.textures[i]) mesh.textures[i]->Release();
         delete[] mesh.textures;
+        ForgetUnusedMeshTextures();
     }
     DebugLog().Write("  --> Release Mesh\n");
     if (mesh.mesh) mesh.mesh->Release();
@@ -140,6 +171,18 @@ void D3DEngine::DrawMesh(MeshRecord mesh, float tx, float ty, float tz, float ya
                          float roll2) {
     if (!g_pd3dDevice || !mesh.mesh || !mesh.materials || !mesh.textures) return;
     DrawSubsets(g_pd3dDevice, mesh, MeshWorldMatrix(mesh, tx, ty, tz, yaw2, pitch2, roll2));
+}
+
+void D3DEngine::LeaveMeshState(const MeshRecord& mesh, float tx, float ty, float tz, float yaw2,
+                               float pitch2, float roll2) {
+    if (!g_pd3dDevice || !mesh.mesh || !mesh.materials || !mesh.textures) return;
+    const D3DXMATRIX world = MeshWorldMatrix(mesh, tx, ty, tz, yaw2, pitch2, roll2);
+    g_pd3dDevice->SetTransform(D3DTS_WORLD, &world);
+    const uint32_t count = mesh.g_dwNumMaterials;
+    if (count == 0) return;
+    g_pd3dDevice->SetMaterial(&mesh.materials[count - 1]);
+    g_pd3dDevice->SetTexture(0, mesh.textures[count - 1]);
+    g_pd3dDevice->SetFVF(MESH_FVF); // drawing sets it for every subset with faces
 }
 
 void D3DEngine::DrawMeshInBoard(MeshRecord mesh, const D3DXMATRIX* frame, float distance) {

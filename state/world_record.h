@@ -2,6 +2,7 @@
 // fog range of the whole scene and its map number. The rules that fill it live in world/.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "render/drawable_records.h"
 
@@ -23,7 +24,16 @@ struct World {
     float fogEnd = 0;
     int32_t mapId = 0;              // NoWorldMapId: no world drawn, texts turn white
     ObjectFog* objectFog = nullptr; // objectCount entries, parallel to objects, owned
-    // Draw every world as one with see-through parts would be drawn: in file order, blended.
-    // Only for comparing pictures; the game never sets it.
+    // Draw every world as one with see-through parts would be drawn: in file order, blended,
+    // every object every frame. Only for comparing pictures; the game never sets it.
     bool plainDrawing = false;
+
+    // Counts the changes the world's own functions make to the objects and their fog.
+    uint32_t revision = 0;
+    // The still part of the world is drawn once and kept in the device's layer: keptKey is
+    // everything that picture depended on, keptSerial the layer that holds it. lastKey is the
+    // previous frame's, so a picture is kept only once it has stood still for two frames (a
+    // light that moves every frame would otherwise cost a copy each frame for nothing).
+    std::vector<uint8_t> keptKey, lastKey;
+    uint32_t keptSerial = 0;
 };

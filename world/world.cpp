@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/asset_manifest.h"
 #include "platform/clock.h"
@@ -218,6 +219,7 @@ void AllocateWorldObjects(int32_t count, D3DEngine* engine) {
     // ask for more than 255 entries.
     const uint8_t entries = (uint8_t)count;
     w.objectCount = entries;
+    ++w.revision;
     if (entries == 0) return;
     w.objects = new MeshRecord[entries]();
     w.objectFog = new ObjectFog[entries]();
@@ -230,6 +232,7 @@ void LoadWorldObject(const char* fileName, const char* texturePath, int32_t n, D
     // Past 255 objects the numbers come round again; the mesh already in the slot goes first.
     if (w.objects[slot].mesh || w.objects[slot].materials) engine->DeleteXFile(w.objects[slot]);
     w.objects[slot] = engine->LoadXFile(fileName, texturePath);
+    ++w.revision;
     SetObjectFog(n, 0, 0, 0, 0);
 }
 
@@ -238,6 +241,7 @@ void SetObjectFog(int32_t n, int32_t enabled, float start, float end, uint32_t c
     const uint8_t slot = (uint8_t)n;
     if (!w.objects || !w.objectFog || slot >= w.objectCount) return;
     w.objectFog[slot] = ObjectFog{start, end, enabled, colour};
+    ++w.revision;
 }
 
 void FreeWorldObjects(D3DEngine* engine) {
@@ -252,11 +256,101 @@ void FreeWorldObjects(D3DEngine* engine) {
     delete[] w.objectFog;
     w.objectFog = nullptr;
     w.objectCount = 0;
+    ++w.revision;
 }
 
 uint32_t WorldTextColour(bool worldDrawn, int32_t mapId) {
     return worldDrawn && mapId != NoWorldMapId ? 0xFF000000u : 0xFFFFFFFFu;
 }
+
+namespace {
+
+// The frame a world is drawn in and the order of its objects.
+struct WorldDraw {
+    float tx, ty, tz, yaw, pitch, roll;
+    D3DEngine* engine;
+};
+
+void DrawObject(World& w, uint32_t i, const WorldDraw& d) {
+    const ObjectFog& fog = w.objectFog[i];
+    d.engine->SetRenderState(D3DRS_FOGENABLE, (uint32_t)fog.fogEnabled);
+    d.engine->SetRenderState(D3DRS_FOGSTART, FloatBits(fog.fogStart));
+    d.engine->SetRenderState(D3DRS_FOGEND, FloatBits(fog.fogEnd));
+    d.engine->SetRenderState(D3DRS_FOGCOLOR, fog.fogColour);
+    d.engine->DrawMesh(w.objects[i], d.tx, d.ty, d.tz, d.yaw, d.pitch, d.roll);
+    if (i == 2 && fog.fogColour == swayFogColour) {
+        // ±0.05 rad of roll and ±0.04 of pitch, about 9.4 s a swing, shown from the next
+        // frame. In double: the clock's milliseconds overrun a float's precision in hours.
+        const double t = timeGetTime() / 1500.0;
+        w.objects[2].rotation[2] = (float)(std::sin(t) / 20.0);
+        w.objects[2].rotation[1] = (float)(std::cos(t) / 25.0);
+    }
+}
+
+// The device state as drawing the world object by object would leave it after object i,
+// without drawing it again.
+void LeaveObjectState(const World& w, uint32_t i, const WorldDraw& d) {
+    const ObjectFog& fog = w.objectFog[i];
+    d.engine->SetRenderState(D3DRS_FOGENABLE, (uint32_t)fog.fogEnabled);
+    d.engine->SetRenderState(D3DRS_FOGSTART, FloatBits(fog.fogStart));
+    d.engine->SetRenderState(D3DRS_FOGEND, FloatBits(fog.fogEnd));
+    d.engine->SetRenderState(D3DRS_FOGCOLOR, fog.fogColour);
+    d.engine->LeaveMeshState(w.objects[i], d.tx, d.ty, d.tz, d.yaw, d.pitch, d.roll);
+}
+
+template <typename T> void Append(std::vector<uint8_t>* key, const T& value) {
+    const uint8_t* bytes = (const uint8_t*)&value;
+    key->insert(key->end(), bytes, bytes + sizeof value);
+}
+
+// Everything the still objects' pixels and depths depend on: the target and the clear under
+// them, every device state that drawing a mesh reads and does not set itself, the frame, and
+// each still object with its fog. A world replaced or changed through the functions above
+// changes the revision even where the new objects reuse the old ones' memory.
+std::vector<uint8_t> StillKey(const World& w, const IDirect3DDevice9& device, const WorldDraw& d,
+                              const std::vector<uint32_t>& still, bool opaque) {
+    std::vector<uint8_t> key;
+    key.reserve(4096);
+    Append(&key, &device);
+    Append(&key, device.pictureFramebuffer);
+    Append(&key, device.backBufferWidth);
+    Append(&key, device.backBufferHeight);
+    Append(&key, device.drawableWidth);
+    Append(&key, device.drawableHeight);
+    Append(&key, device.clearFlags);
+    Append(&key, device.clearColour);
+    Append(&key, device.clearZ);
+    DWORD states[D3DRS_COUNT];
+    memcpy(states, device.renderState, sizeof states);
+    // Set object by object while the world is drawn.
+    states[D3DRS_FOGENABLE] = states[D3DRS_FOGSTART] = states[D3DRS_FOGEND] = 0;
+    states[D3DRS_FOGCOLOR] = 0;
+    if (opaque) // with blending and the alpha test off their settings change nothing
+        states[D3DRS_SRCBLEND] = states[D3DRS_DESTBLEND] = states[D3DRS_ALPHAREF] =
+            states[D3DRS_ALPHAFUNC] = 0;
+    Append(&key, states);
+    Append(&key, device.textureStageState);
+    Append(&key, device.view);
+    Append(&key, device.projection);
+    for (uint32_t i = 0; i < 8; ++i) {
+        Append(&key, device.lightEnabled[i]);
+        if (device.lightEnabled[i]) Append(&key, device.light[i]);
+    }
+    Append(&key, d.tx), Append(&key, d.ty), Append(&key, d.tz);
+    Append(&key, d.yaw), Append(&key, d.pitch), Append(&key, d.roll);
+    Append(&key, w.revision);
+    Append(&key, w.objectCount);
+    for (uint32_t i : still) {
+        Append(&key, i);
+        Append(&key, w.objects[i].mesh);
+        Append(&key, w.objects[i].rotation);
+        Append(&key, w.objects[i].position);
+        Append(&key, w.objectFog[i]);
+    }
+    return key;
+}
+
+} // namespace
 
 void DrawWorld(float tx, float ty, float tz, float yaw, float pitch, float roll,
                D3DEngine* engine) {
@@ -264,6 +358,7 @@ void DrawWorld(float tx, float ty, float tz, float yaw, float pitch, float roll,
     engine->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
     World& w = game.world;
     if (!w.objects || !w.objectFog) return;
+    const WorldDraw d = {tx, ty, tz, yaw, pitch, roll, engine};
     // On a software rasteriser nearly all of a frame's time goes to the pixels. When nothing in
     // the world lets anything show through, blending and the alpha test buy nothing, and the
     // painted sky (object 0, drawn first by the file's order) goes last: the depth test then
@@ -279,21 +374,48 @@ void DrawWorld(float tx, float ty, float tz, float yaw, float pitch, float roll,
         engine->SetRenderState(D3DRS_ALPHATESTENABLE, 0);
         engine->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
     }
-    for (uint32_t k = 0; k < w.objectCount; ++k) {
-        const uint32_t i = opaque ? (k + 1) % w.objectCount : k;
-        const ObjectFog& fog = w.objectFog[i];
-        engine->SetRenderState(D3DRS_FOGENABLE, (uint32_t)fog.fogEnabled);
-        engine->SetRenderState(D3DRS_FOGSTART, FloatBits(fog.fogStart));
-        engine->SetRenderState(D3DRS_FOGEND, FloatBits(fog.fogEnd));
-        engine->SetRenderState(D3DRS_FOGCOLOR, fog.fogColour);
-        engine->DrawMesh(w.objects[i], tx, ty, tz, yaw, pitch, roll);
-        if (i == 2 && fog.fogColour == swayFogColour) {
-            // ±0.05 rad of roll and ±0.04 of pitch, about 9.4 s a swing, shown from the next
-            // frame. In double: the clock's milliseconds overrun a float's precision in hours.
-            const double t = timeGetTime() / 1500.0;
-            w.objects[2].rotation[2] = (float)(std::sin(t) / 20.0);
-            w.objects[2].rotation[1] = (float)(std::cos(t) / 25.0);
+    std::vector<uint32_t> order(w.objectCount);
+    for (uint32_t k = 0; k < w.objectCount; ++k)
+        order[k] = opaque ? (k + 1) % w.objectCount : k;
+
+    // Only the swaying object moves: the rest is drawn once, kept with its depths, and put
+    // back on the frames that follow while nothing it depends on has changed; the swaying
+    // object is drawn over it each frame and meets it in the depth test as it would have. For
+    // an opaque world the order of drawing changes nothing but the states left behind, so all
+    // still objects are kept; a world with see-through parts keeps those drawn before the
+    // swaying one. The layer is only laid over a picture that nothing has been drawn on since
+    // its clear, and any change of what it depends on draws it afresh on the same frame.
+    const int sway = w.objectCount > 2 && w.objectFog[2].fogColour == swayFogColour ? 2 : -1;
+    std::vector<uint32_t> still, live;
+    for (uint32_t i : order) {
+        const bool moving = (int)i == sway || (!opaque && !live.empty());
+        (moving ? live : still).push_back(i);
+    }
+    const bool layered =
+        device && !w.plainDrawing && !still.empty() && device->drawsSinceClear == 0;
+    if (!layered) {
+        for (uint32_t i : order)
+            DrawObject(w, i, d);
+    } else {
+        std::vector<uint8_t> key = StillKey(w, *device, d, still, opaque);
+        const bool kept =
+            key == w.keptKey && device->layerSerial == w.keptSerial && device->RestoreLayer();
+        if (!kept) {
+            w.keptKey.clear();
+            for (uint32_t i : still)
+                DrawObject(w, i, d);
+            if (key == w.lastKey && device->KeepLayer()) {
+                w.keptKey = key;
+                w.keptSerial = device->layerSerial;
+            }
         }
+        w.lastKey.swap(key);
+        for (uint32_t i : live)
+            DrawObject(w, i, d);
+        // The states the last object of the usual order leaves stay set for what follows (its
+        // fog for the gems), also when its pixels came from the layer.
+        const int lastDrawn = !live.empty() ? (int)live.back() : kept ? -1 : (int)still.back();
+        if (lastDrawn != (int)order.back()) LeaveObjectState(w, order.back(), d);
     }
     if (opaque && device) {
         engine->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@
 #include "tests/test_support.h"
 #include "render/drawable_records.h"
 #include "world/world.h"
+#include "platform/random.h"
+
+#include <SDL_opengl.h>
 
 namespace fs = std::filesystem;
 
@@ -65,6 +70,46 @@ struct WorldFrame : ProcessTest {
         return pixels;
     }
 };
+
+// The largest difference of one colour channel over all pixels, and how many pixels differ.
+struct PictureDifference {
+    int worst = 0, differing = 0;
+};
+PictureDifference Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    PictureDifference r;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d = std::max(d,
+                         std::abs((int)((a[i] >> shift) & 0xFF) - (int)((b[i] >> shift) & 0xFF)));
+        r.worst = std::max(r.worst, d);
+        r.differing += d > 0;
+    }
+    return r;
+}
+
+// Pictures that are the same but for rounding.
+#define EXPECT_SAME_PICTURE(a, b)                                                                  \
+    do {                                                                                           \
+        const PictureDifference diff_ = Compare(a, b);                                             \
+        EXPECT_LE(diff_.worst, 2) << diff_.differing << " pixels differ";                          \
+        EXPECT_LT(diff_.differing, (int)(a).size() / 1000);                                        \
+    } while (0)
+
+std::string WorldFile(const char* name) {
+    return std::string("demo_data\\Worlds\\") + name + "\\" + name + ".VXW";
+}
+
+int LinesInLog(const char* start) {
+    FILE* f = fopen("DebugLog.txt", "r");
+    if (!f) return -1;
+    int n = 0;
+    char line[1024];
+    while (fgets(line, sizeof line, f))
+        n += strncmp(line, start, strlen(start)) == 0;
+    fclose(f);
+    return n;
+}
 
 double Luminance(uint32_t c) {
     return (0.299 * ((c >> 16) & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * (c & 0xFF)) / 255;
@@ -173,6 +218,134 @@ TEST_F(WorldFrame, TitleOverAWorldKeepsItsButtonsAndCaptions) {
         }
     EXPECT_GT(whiteText, 50);
     EXPECT_GT(blackText, 50);
+}
+
+// The still part of a world is drawn once and put back on later frames, the swaying object
+// drawn over it each frame. Frame after frame, with the clock running and the sway moving, the
+// title looks as it does with every object drawn plainly, and the layer is really used. The
+// frames alternate between both ways, each with the sway set by a frame at the same clock.
+TEST_F(WorldFrame, KeptWorldLooksAsDrawnPlainlyWhileTheSwayMoves) {
+    SetFakeClock(true, 123456);
+    game.process.camera = Camera{{0, 0, -5}, {0, 0, 0}};
+    for (const char* name : kWorlds) {
+        SCOPED_TRACE(name);
+        ForceLoadWorld(WorldFile(name).c_str());
+        ASSERT_NE(game.world.objects, nullptr);
+        const uint32_t restored = gl->Device()->layersRestored;
+        for (int step = 0; step < 5; ++step) {
+            SCOPED_TRACE(step);
+            AdvanceFakeClock(1700);
+            game.world.plainDrawing = true;
+            Frame(Title); // sets the sway for this clock
+            const std::vector<uint32_t> plain = Frame(Title);
+            game.world.plainDrawing = false;
+            const std::vector<uint32_t> kept = Frame(Title);
+            EXPECT_SAME_PICTURE(plain, kept);
+        }
+        // Two frames to see the world stand still and keep it, three put it back.
+        EXPECT_EQ(gl->Device()->layersRestored - restored, 3u);
+    }
+    SetFakeClock(false);
+}
+
+// Whatever the kept picture depended on changes between two frames: the very next frame shows
+// the new state, as the plain drawing shows it.
+TEST_F(WorldFrame, AChangeBetweenTwoFramesShowsOnTheNextFrame) {
+    struct Case {
+        const char* what;
+        void (*change)();
+        bool shows = true; // the picture changes
+    };
+    const Case cases[] = {
+        {"another world", [] { ForceLoadWorld(WorldFile("Pass").c_str()); }},
+        {"the same world again", [] { ForceLoadWorld(WorldFile("Lagoon").c_str()); }, false},
+        {"a random world",
+         [] {
+             SeedRandom(7);
+             ChooseRandomWorld();
+         },
+         false},
+        {"an object's fog", [] { SetObjectFog(1, 1, 2.0f, 6.0f, 0x00FF0000); }},
+        {"an object moved", [] { game.world.objects[1].position.y += 0.5f; }},
+        {"the camera", [] { game.process.camera.eye.x += 0.3f; }},
+        {"backgrounds off",
+         [] {
+             game.options.renderBackground = 0;
+             LoadWorld(WorldFile("Pass").c_str());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.options.renderBackground = 1;
+        game.process.camera = Camera{{0, 0, -5}, {0, 0, 0}};
+        ForceLoadWorld(WorldFile("Lagoon").c_str());
+        const std::vector<uint32_t> before = Frame(Title);
+        const uint32_t restored = gl->Device()->layersRestored;
+        Frame(Title);
+        Frame(Title);
+        ASSERT_EQ(gl->Device()->layersRestored, restored + 1) << "the layer was not in use";
+        c.change();
+        // The plain frame shows the sway as the next frame did, not as the next frame left it.
+        std::vector<MeshRecord> objects(game.world.objects,
+                                        game.world.objects + game.world.objectCount);
+        const std::vector<uint32_t> next = Frame(Title);
+        std::copy(objects.begin(), objects.end(), game.world.objects);
+        game.world.plainDrawing = true;
+        const std::vector<uint32_t> plain = Frame(Title);
+        game.world.plainDrawing = false;
+        EXPECT_SAME_PICTURE(plain, next);
+        if (c.shows) EXPECT_GT(Compare(before, next).differing, 1000) << "the change shows nowhere";
+    }
+}
+
+// Without framebuffer objects (or with one the driver refuses) every frame is drawn in full, as
+// the plain way draws it, never over a black ground, and one line in the debug log says so.
+TEST_F(WorldFrame, WithoutKeptLayersEveryFrameIsDrawnInFull) {
+    SetKeptLayersAllowed(false);
+    SetFakeClock(true, 5000);
+    game.process.camera = Camera{{0, 0, -5}, {0, 0, 0}};
+    for (const char* name : {"Garden", "Cavern"}) {
+        SCOPED_TRACE(name);
+        ForceLoadWorld(WorldFile(name).c_str());
+        for (int step = 0; step < 4; ++step) {
+            AdvanceFakeClock(900);
+            game.world.plainDrawing = true;
+            Frame(Title);
+            const std::vector<uint32_t> plain = Frame(Title);
+            game.world.plainDrawing = false;
+            const std::vector<uint32_t> full = Frame(Title);
+            EXPECT_SAME_PICTURE(plain, full);
+            int black = 0;
+            for (uint32_t c : full)
+                black += (c & 0xFFFFFF) == 0;
+            EXPECT_LT(black, (int)full.size() / 20);
+        }
+    }
+    EXPECT_EQ(gl->Device()->layersRestored, 0u);
+    EXPECT_EQ(LinesInLog("No kept layer"), 1);
+    SetFakeClock(false);
+    SetKeptLayersAllowed(true);
+}
+
+// The objects of a world that paint from one palette bitmap share one texture; the sky has its
+// own. Replacing the world frees the textures nobody uses any longer.
+TEST_F(WorldFrame, ObjectsNamingOnePaletteShareItsTexture) {
+    ForceLoadWorld(WorldFile("Garden").c_str());
+    ASSERT_GE(game.world.objectCount, 3);
+    const World& w = game.world;
+    IDirect3DTexture9* palette = w.objects[1].textures[0];
+    ASSERT_NE(palette, nullptr);
+    const unsigned paletteName = palette->glName, skyName = w.objects[0].textures[0]->glName;
+    EXPECT_NE(w.objects[0].textures[0], palette);
+    for (int i = 1; i < w.objectCount; ++i)
+        EXPECT_EQ(w.objects[i].textures[0], palette) << i;
+    EXPECT_EQ(palette->references, (ULONG)w.objectCount); // one per object but the sky, + table
+    FreeWorldObjects(&gl->engine);
+    EXPECT_FALSE(glIsTexture(paletteName));
+    EXPECT_FALSE(glIsTexture(skyName));
+    ForceLoadWorld(WorldFile("Pass").c_str());
+    ASSERT_NE(game.world.objects[1].textures[0], nullptr);
+    EXPECT_EQ(game.world.objects[1].textures[0], game.world.objects[2].textures[0]);
 }
 
 } // namespace
