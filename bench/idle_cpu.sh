@@ -2,7 +2,10 @@
 # Idle cost of the game: CPU used by the real binary sitting on the title screen under Xvfb, as a
 # share of one core, measured from /proc over a fixed window. With "game" as the third argument it
 # also starts a Dadover Ovod game and keeps a screenshot of the HUD, whose "FPS:" figure shows the
-# frame rate the loop settles at. Depends on Xvfb, xdotool and ImageMagick's import.
+# frame rate the loop settles at. It ends with the game's resident memory against glxgears' (a
+# bare GL window of the game's size, from mesa-utils) under the same Xvfb, when glxgears is
+# there. Depends on Xvfb, xdotool and ImageMagick's import. VEXLO_NO_KEPT_LAYER=1 in the environment measures the game as
+# a driver without framebuffer objects runs it (the background drawn in full every frame).
 #   bash bench/idle_cpu.sh build/game [seconds] [game]
 set -euo pipefail
 
@@ -10,7 +13,8 @@ src=$(cd "${1:-build/game}" && pwd)
 seconds=${2:-10}
 mode=${3:-title}
 out=$(mktemp -d)
-trap 'kill "$pid" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$out/game"' EXIT
+gears=
+trap 'kill "$pid" $gears "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$out/game"' EXIT
 cp -r "$src" "$out/game"
 export ALSOFT_DRIVERS=null
 unset SDL_VIDEODRIVER
@@ -50,5 +54,19 @@ if [ "$mode" = game ]; then
     import -window "$win" "$src/../idle_cpu_game.png"
     echo "screenshot of the game (FPS at the lower left): $src/../idle_cpu_game.png"
 fi
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+game_rss=$(rss_kib "$pid")
 awk -v t="$((t1 - t0))" -v hz="$hz" -v s0="$s0" -v s1="$s1" -v m="$mode" 'BEGIN {
     printf "idle %s screen: %.1f %% of one core over %.1f s\n", m, 100 * t / hz / (s1 - s0), s1 - s0 }'
+if command -v glxgears >/dev/null; then
+    glxgears -geometry 800x600 >/dev/null 2>&1 &
+    gears=$!
+    sleep 3
+    gears_rss=$(rss_kib "$gears")
+    kill "$gears" 2>/dev/null || true
+    awk -v g="$game_rss" -v b="$gears_rss" 'BEGIN {
+        printf "resident memory: game %.1f MiB, glxgears %.1f MiB, difference %.1f MiB\n",
+            g / 1024, b / 1024, (g - b) / 1024 }'
+else
+    awk -v g="$game_rss" 'BEGIN { printf "resident memory: game %.1f MiB (no glxgears)\n", g / 1024 }'
+fi

@@ -2,18 +2,29 @@
 //   BM_LoadWorld/<n>: ForceLoadWorld of world n (0..3 the catalogue's, 4 the gun deck): three
 //   passes over the file, every .x mesh parsed and every texture made, the old world released.
 //   It runs between two frames when a game starts or ends; the goal is 50 ms for the largest.
-//   BM_DrawWorld/<n>: one frame of world n behind nothing else, waited for.
-//   BM_DrawWorldPlain/<n>: the same drawn as a world with see-through parts would be (file order,
-//   blended), the cost the opaque worlds' own path saves against.
-// Run from the build directory: ./world_bench (it uses the game's demo_data).
+//   BM_DrawWorld/<n>: one frame of world n behind nothing else, waited for, as the game draws it
+//   frame after frame: the still objects put back from the kept layer, the swaying one drawn.
+//   BM_DrawWorldEveryFrame/<n>: the same with kept layers off, every object drawn every frame
+//   (what a driver without framebuffer objects does).
+//   BM_DrawWorldPlain/<n>: drawn as a world with see-through parts would be (file order,
+//   blended, every frame), the cost the opaque worlds' own path saves against.
+//   BM_BoardFrame: a whole Dadover Ovod frame with backgrounds off (board, HUD), the yardstick:
+//   a world should cost no more than the board in front of it.
+// Run from the build directory: ./world_bench (it uses the game's demo_data and starts the game
+// as the player does, in a scratch directory).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "game/board.h"
+#include "persist/options.h"
 #include "platform/debug_log.h"
+#include "platform/resources.h"
 #include "render/d3d_engine.h"
+#include "shell/app.h"
+#include "shell/run_frame.h"
 #include "state/game_state.h"
 #include "world/world.h"
 
@@ -39,21 +50,18 @@ bool PrepareData() {
     return StartDebugLog();
 }
 
+// The game's own start-up: window, device, options, gems and a first world.
 bool StartDevice() {
     static bool started = false;
     if (started) return game.process.engine != nullptr;
     started = true;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WNDCLASSEX wc = {};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "VexloBench";
-    RegisterClassEx(&wc);
-    HWND hwnd = CreateWindow("VexloBench", "bench", 0, 0, 800, 600, nullptr);
-    game.process.engine = new D3DEngine();
-    if (hwnd && game.process.engine->InitD3D(hwnd)) return true;
-    delete game.process.engine;
-    game.process.engine = nullptr;
-    return false;
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    LoadString(nullptr, IDC_VEXLO, game.process.className, sizeof game.process.className);
+    RegisterWindowClass(nullptr);
+    if (!LoadOptions() || !InitGame(nullptr, SW_SHOWDEFAULT)) return false;
+    SetPresentWaitsForDisplay(false); // measure the drawing, not the display's refresh
+    return game.process.engine != nullptr;
 }
 
 void BM_LoadWorld(benchmark::State& state) {
@@ -71,11 +79,15 @@ void BM_LoadWorld(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-void DrawWorldFrames(benchmark::State& state, bool plain) {
+enum DrawWay { Kept, EveryFrame, Plain };
+
+void DrawWorldFrames(benchmark::State& state, DrawWay way) {
     if (!StartDevice()) return state.SkipWithError("no device");
     D3DEngine& engine = *game.process.engine;
     ForceLoadWorld(WorldFile((int)state.range(0)).c_str());
-    game.world.plainDrawing = plain;
+    game.world.plainDrawing = way == Plain;
+    SetKeptLayersAllowed(way == Kept);
+    engine.g_pd3dDevice->layerRefused = false; // a device refuses for good once refused
     uint32_t pixel;
     for (auto _ : state) {
         engine.BeginFrame(Camera{{0, 0, -5}, {0, 0, 0}}, 800, 600);
@@ -85,18 +97,38 @@ void DrawWorldFrames(benchmark::State& state, bool plain) {
     }
     state.SetLabel(kWorlds[state.range(0)]);
     game.world.plainDrawing = false;
+    SetKeptLayersAllowed(true);
+    engine.g_pd3dDevice->layerRefused = false;
     FreeWorldObjects(&engine);
 }
 
 void BM_DrawWorld(benchmark::State& state) {
-    DrawWorldFrames(state, false);
+    DrawWorldFrames(state, Kept);
 }
 BENCHMARK(BM_DrawWorld)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+void BM_DrawWorldEveryFrame(benchmark::State& state) {
+    DrawWorldFrames(state, EveryFrame);
+}
+BENCHMARK(BM_DrawWorldEveryFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 void BM_DrawWorldPlain(benchmark::State& state) {
-    DrawWorldFrames(state, true);
+    DrawWorldFrames(state, Plain);
 }
 BENCHMARK(BM_DrawWorldPlain)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_BoardFrame(benchmark::State& state) {
+    if (!StartDevice()) return state.SkipWithError("no device");
+    game.options.renderBackground = 0;
+    StartGame(ClassicVuvo);
+    uint32_t pixel;
+    for (auto _ : state) {
+        RunFrame();
+        game.process.engine->g_pd3dDevice->ReadBackBuffer(0, 0, 1, 1, &pixel);
+    }
+    game.options.renderBackground = 1;
+}
+BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -108,9 +140,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (game.process.engine) {
-        game.process.engine->Cleanup();
-        delete game.process.engine;
-    }
+    if (game.process.engine) ShutdownGame();
     return 0;
 }

@@ -27,11 +27,12 @@ serve_packages=(libmicrohttpd-dev libsqlite3-dev libpqxx-dev)
 # (systemd's systemd-analyze), and strace, which shows the system calls the packaged service
 # makes; clang with its libFuzzer and sanitizer runtimes for the fuzzing harnesses. The
 # service's tests start a private PostgreSQL server and nginx in front of two service processes,
-# view its pages in headless Chromium and speak to it with cpp-httplib and curl.
+# view its pages in headless Chromium and speak to it with cpp-httplib and curl. mesa-utils
+# gives glxgears, the bare GL window the game's memory at the title is measured against.
 test_packages=(
     libassimp-dev libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xfonts-base xdotool x11-utils imagemagick openbox clang-format clang libclang-rt-14-dev
-    desktop-file-utils appstream lintian systemd strace
+    desktop-file-utils appstream lintian systemd strace mesa-utils
     libcpp-httplib-dev postgresql nginx-light chromium curl
 )
 # The build options of each command: the test command builds everything, warnings as errors.
