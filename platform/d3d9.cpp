@@ -2,6 +2,7 @@
 // Present.
 #include "platform/d3d9.h"
 #include "platform/debug_log.h"
+#include "platform/platform_reset.h"
 #include "platform/sdl_window.h"
 
 #include <SDL.h>

@@ -210,7 +210,6 @@ void SetPresentWaitsForDisplay(bool wait);
 // the environment sets VEXLO_NO_KEPT_LAYER. Off, every device refuses them as a driver without
 // framebuffer objects would: the fallback can be seen on any machine.
 void SetKeptLayersAllowed(bool allowed);
-void ResetKeptLayers(); // back to the start's choice
 
 struct IDirect3DDevice9 {
     // Platform handles.

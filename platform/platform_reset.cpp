@@ -1,8 +1,6 @@
 // The platform's reset: every file that keeps process state puts its own share back.
 #include "platform/platform_reset.h"
 
-#include "platform/d3d9.h"
-
 void ResetPlatform() {
     ResetClock();
     ResetRandom();

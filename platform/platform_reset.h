@@ -19,3 +19,4 @@ void ResetCursor();
 void ResetMessageBoxes();
 void ResetDialogsAndUrls();
 void ResetGamepads();
+void ResetKeptLayers(); // kept layers allowed again unless the environment turns them off
