@@ -1,8 +1,11 @@
 // Cell access, dealing a board and starting a game.
 #include "game/board.h"
 
+#include <cstring>
+
 #include "game/daily_game.h"
 #include "game/mode_end.h"
+#include "game/play_board.h"
 #include "game/score.h"
 #include "audio/sound_requests.h"
 #include "particles/particles.h"
@@ -26,23 +29,15 @@ void SelectCell(int x, int y, int z) {
 }
 
 void ResetSources() {
-    for (int x = 0; x < BoardSize; ++x)
-        for (int y = 0; y < BoardSize; ++y)
-            for (int z = 0; z < BoardSize; ++z)
-                game.play.cellSource[CellIndex(x, y, z)] =
-                    CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
+    ResetCellSources(game.play.cellSource);
 }
 
 void DealBoard() {
-    for (int z = 0; z < BoardSize; ++z)
-        for (int y = 0; y < BoardSize; ++y)
-            for (int x = 0; x < BoardSize; ++x) {
-                int i = CellIndex(x, y, z);
-                game.play.cellColour[i] = (GemColour)(Random() % 4);
-                game.play.cellSelected[i] = 0;
-                game.play.cellDestroyed[i] = 0;
-                game.play.cellSource[i] = CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
-            }
+    RulesBoard b;
+    DealCells(b, ProcessRandom());
+    StorePlayBoard(b);
+    std::memset(game.play.cellDestroyed, 0, sizeof game.play.cellDestroyed);
+    ResetSources();
 }
 
 void TurnBoardByDrag(float dx, float dy) {

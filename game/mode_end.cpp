@@ -1,17 +1,14 @@
 // The end rules of every game type, the outcome on show, and the clock they run on.
 #include "game/mode_end.h"
 
+#include "game/play_board.h"
+#include "game/score.h"
 #include "particles/particles.h"
 #include "platform/clock.h"
 #include "state/game_state.h"
 
 int CountGems(uint8_t colour) {
-    int n = 0;
-    for (int i = 0; i < CellCount; ++i) {
-        GemColour c = game.play.cellColour[i];
-        if (c != GemEmpty && (colour == GemEmpty || c == colour)) ++n;
-    }
-    return n;
+    return CountGems(PlayBoard(), (GemColour)colour);
 }
 
 void TimedDestruction(int n) {
@@ -36,10 +33,10 @@ static GameOutcome RuleOutcome() {
     if (game.play.gameType == ShipVuvo)
         return game.play.scoreState.modeCounter <= 0 ? GemsGotAway : OutcomeNone;
     // The last gem gone ends every board game, whatever its own rule would say.
-    if (CountGems(GemEmpty) == 0) return BoardCleared;
+    if (IsBoardCleared(PlayBoard())) return BoardCleared;
+    if (PlaysFreeRules(game.play.gameType))
+        return IsOutOfTurns(PlayFreeTurns()) ? OutOfTurns : OutcomeNone;
     switch (game.play.gameType) {
-    case FreeVuvo:
-    case DailyVuvo: return game.play.scoreState.modeCounter <= 0 ? OutOfTurns : OutcomeNone;
     case TimedVuvo: return TimedMillisecondsLeft() == 0 ? TimeUp : OutcomeNone;
     case PuzzleVuvo: {
         int kept = CountGems(game.play.puzzleColour);

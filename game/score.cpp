@@ -8,15 +8,35 @@ void ResetScore(GameType type) {
     if (type == TimedVuvo) game.play.scoreState.modeCounter = 125;
 }
 
+FreeTurns PlayFreeTurns() {
+    const ScoreState& s = game.play.scoreState;
+    return FreeTurns{s.score, s.modeCounter, s.nextBonusScore};
+}
+
+void StorePlayFreeTurns(const FreeTurns& t) {
+    ScoreState& s = game.play.scoreState;
+    s.score = t.score;
+    s.modeCounter = (int8_t)t.turns;
+    s.nextBonusScore = t.nextBonusScore;
+}
+
 void ScoreDestruction(int n) {
     if (n < 1) return;
-    ScoreState& s = game.play.scoreState;
-    s.score += n * n / 2 + 1;
-    // Tested once per destruction: passing two thresholds at once still earns a single turn.
-    if (PlaysFreeRules(game.play.gameType) && s.score >= s.nextBonusScore) {
-        ++s.modeCounter;
-        s.nextBonusScore += 500;
+    game.play.scoreState.score += DestructionScore(n);
+    if (!PlaysFreeRules(game.play.gameType)) return;
+    FreeTurns t = PlayFreeTurns();
+    EarnBonusTurn(t);
+    StorePlayFreeTurns(t);
+}
+
+void ScoreTurn(int n) {
+    if (!PlaysFreeRules(game.play.gameType)) {
+        ScoreDestruction(n);
+        return;
     }
+    FreeTurns t = PlayFreeTurns();
+    TakeFreeTurn(t, n);
+    StorePlayFreeTurns(t);
 }
 
 void UpdateShownScore() {

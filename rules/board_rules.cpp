@@ -112,12 +112,15 @@ static bool MoveFirstGem(RulesBoard& b, CellCoord* source) {
     return false;
 }
 
+void ResetCellSources(CellCoord* source) {
+    for (int x = 0; x < BoardSize; ++x)
+        for (int y = 0; y < BoardSize; ++y)
+            for (int z = 0; z < BoardSize; ++z)
+                source[CellIndex(x, y, z)] = CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
+}
+
 void CollapseCells(RulesBoard& b, CellCoord* source) {
-    if (source)
-        for (int x = 0; x < BoardSize; ++x)
-            for (int y = 0; y < BoardSize; ++y)
-                for (int z = 0; z < BoardSize; ++z)
-                    source[CellIndex(x, y, z)] = CellCoord{(uint8_t)x, (uint8_t)y, (uint8_t)z};
+    if (source) ResetCellSources(source);
     // Every move brings a gem one step nearer the centre, so this ends.
     while (MoveFirstGem(b, source)) {
     }

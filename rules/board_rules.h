@@ -57,6 +57,8 @@ void GrowSelection(RulesBoard& b, int x, int y, int z);
 // `destroyed` is given, each emptied cell there gets its gem's colour + 1 (the rest is left).
 int DestroySelected(RulesBoard& b, uint8_t* destroyed = nullptr);
 
+// Every cell its own source: nothing has moved.
+void ResetCellSources(CellCoord* source);
 // After a destruction the gems step in towards the centre cell, one cell along one axis at a
 // time (axes x, y, z in turn), the first movable gem in scan order (z, y, x) first, until
 // nothing moves. `source` (when given) starts with every cell as its own source, and each step

@@ -127,10 +127,9 @@ bool ParseMoves(const std::string& text, std::vector<CellCoord>& moves) {
     return true;
 }
 
-ReplayVerdict ReplayDailyRun(const DailyRun& run, int32_t* replayedScore) {
-    RulesBoard b;
+ReplayVerdict ReplayDailyRun(const DailyRun& run, RulesBoard& b, FreeTurns& t) {
     DealDailyBoard(run.day, b);
-    FreeTurns t = StartingFreeTurns;
+    t = StartingFreeTurns;
     ReplayVerdict verdict = ReplayOk;
     for (const CellCoord& m : run.moves) {
         if (IsFreeGameOver(b, t)) {
@@ -146,6 +145,13 @@ ReplayVerdict ReplayDailyRun(const DailyRun& run, int32_t* replayedScore) {
     }
     if (verdict == ReplayOk && !IsFreeGameOver(b, t)) verdict = ReplayNotOver;
     if (verdict == ReplayOk && t.score != run.score) verdict = ReplayWrongScore;
+    return verdict;
+}
+
+ReplayVerdict ReplayDailyRun(const DailyRun& run, int32_t* replayedScore) {
+    RulesBoard b;
+    FreeTurns t;
+    ReplayVerdict verdict = ReplayDailyRun(run, b, t);
     if (replayedScore) *replayedScore = t.score;
     return verdict;
 }

@@ -54,3 +54,5 @@ enum ReplayVerdict : uint8_t {
 // Replays the run on the day's board with Free Vuvo's rules: each move destroys the group on
 // its cell. *replayedScore (may be null) gets the score as far as the run replayed.
 ReplayVerdict ReplayDailyRun(const DailyRun& run, int32_t* replayedScore);
+// The same, leaving the board and the turns as far as the run replayed.
+ReplayVerdict ReplayDailyRun(const DailyRun& run, RulesBoard& b, FreeTurns& t);

@@ -1,9 +1,14 @@
-// Daily Vuvo's rules: the board of the day, the calendar, the move text and the replay of a run.
+// Daily Vuvo's rules: the board of the day, the calendar, the move text, the replay of a run, and
+// the same run clicked through the game.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/board.h"
+#include "game/daily_game.h"
+#include "game/mode_end.h"
+#include "game/selection.h"
 #include "online/score_protocol.h"
 #include "platform/random.h"
 #include "rules/daily.h"
@@ -318,6 +323,92 @@ TEST(DailyRules, FreeTurnsSpendEarnAndEnd) {
     for (int i = 0; i < CellCount; ++i)
         b.colour[i] = GemEmpty;
     EXPECT_TRUE(IsFreeGameOver(b, t));
+}
+
+struct DailyInTheGame : ProcessTest {
+    FakeClock clock;
+    static void Click(const CellCoord& m) {
+        game.input.hoverCell[0] = m.x;
+        game.input.hoverCell[1] = m.y;
+        game.input.hoverCell[2] = m.z;
+        ClickBoard();
+    }
+};
+
+// The game and the service run the same rules: the day's moves clicked in a daily game end on
+// the board, score and turns of the replay, and the run the game records replays.
+TEST_F(DailyInTheGame, ClickedRunEndsWhereTheReplayEnds) {
+    ScratchDir dir("daily_clicked_run"); // the best of the day is kept on disk
+    const struct {
+        const char* day;
+        int64_t at; // a moment of that day, UTC
+    } days[] = {{"2026-12-13", 1797120000 + 3600}, {"2000-01-01", 946684800 + 86399}};
+    for (const auto& d : days) {
+        SCOPED_TRACE(d.day);
+        const Day day = D(d.day);
+        const DailyRun run = GreedyRun(day);
+        SetDailyClock(d.at);
+        StartGame(DailyVuvo);
+        RulesBoard dealt;
+        DealDailyBoard(day, dealt);
+        ASSERT_EQ(std::string((const char*)game.play.cellColour, CellCount),
+                  std::string((const char*)dealt.colour, CellCount));
+        for (const CellCoord& m : run.moves) {
+            ASSERT_FALSE(IsOutcomeDecided());
+            Click(m); // selects the group
+            ASSERT_TRUE(IsCellSelected(m.x, m.y, m.z));
+            Click(m); // destroys it
+        }
+        ASSERT_TRUE(IsOutcomeDecided());
+
+        RulesBoard b;
+        FreeTurns t;
+        ASSERT_EQ(ReplayDailyRun(run, b, t), ReplayOk);
+        EXPECT_EQ(std::string((const char*)game.play.cellColour, CellCount),
+                  std::string((const char*)b.colour, CellCount));
+        EXPECT_EQ(game.play.scoreState.score, t.score);
+        EXPECT_EQ(game.play.scoreState.score, run.score);
+        EXPECT_EQ(game.play.scoreState.modeCounter, t.turns);
+        EXPECT_EQ(game.play.outcome, IsBoardCleared(b) ? BoardCleared : OutOfTurns);
+        const DailyRun recorded = CurrentDailyRun();
+        EXPECT_EQ(FormatDay(recorded.day), d.day);
+        EXPECT_EQ(FormatMoves(recorded.moves), FormatMoves(run.moves));
+        EXPECT_EQ(ReplayDailyRun(recorded, nullptr), ReplayOk);
+
+        // A decided game takes no more clicks.
+        for (int i = 0; i < CellCount; ++i)
+            if (b.colour[i] != GemEmpty) {
+                Click(CellCoord{(uint8_t)(i / 25), (uint8_t)(i / 5 % 5), (uint8_t)(i % 5)});
+                Click(CellCoord{(uint8_t)(i / 25), (uint8_t)(i / 5 % 5), (uint8_t)(i % 5)});
+                break;
+            }
+        EXPECT_EQ(std::string((const char*)game.play.cellColour, CellCount),
+                  std::string((const char*)b.colour, CellCount));
+        EXPECT_EQ(CurrentDailyRun().moves.size(), run.moves.size());
+    }
+    SetDailyClock(0);
+}
+
+// Free Vuvo runs on the same rules: the day's board dealt by the game's own generator from the
+// day's seed, clicked the same way, ends the same.
+TEST_F(DailyInTheGame, FreeVuvoOnTheDaysSeedPlaysTheSame) {
+    const Day day = D("2024-02-29");
+    const DailyRun run = GreedyRun(day);
+    StartGame(FreeVuvo);
+    SeedRandom(DailySeed(day));
+    DealBoard();
+    for (const CellCoord& m : run.moves) {
+        Click(m);
+        Click(m);
+    }
+    RulesBoard b;
+    FreeTurns t;
+    ASSERT_EQ(ReplayDailyRun(run, b, t), ReplayOk);
+    EXPECT_TRUE(IsOutcomeDecided());
+    EXPECT_EQ(std::string((const char*)game.play.cellColour, CellCount),
+              std::string((const char*)b.colour, CellCount));
+    EXPECT_EQ(game.play.scoreState.score, t.score);
+    EXPECT_EQ(CountGems(GemEmpty), CountGems(b, GemEmpty));
 }
 
 TEST(DailyProtocol, RunBodyCarriesDayMovesScoreAndCode) {
