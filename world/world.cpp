@@ -393,9 +393,11 @@ void DrawWorld(float tx, float ty, float tz, float yaw, float pitch, float roll,
     }
     const bool layered =
         device && !w.plainDrawing && !still.empty() && device->drawsSinceClear == 0;
+    int lastDrawn = -1;
     if (!layered) {
         for (uint32_t i : order)
             DrawObject(w, i, d);
+        lastDrawn = (int)order.back();
     } else {
         std::vector<uint8_t> key = StillKey(w, *device, d, still, opaque);
         const bool kept =
@@ -404,6 +406,7 @@ void DrawWorld(float tx, float ty, float tz, float yaw, float pitch, float roll,
             w.keptKey.clear();
             for (uint32_t i : still)
                 DrawObject(w, i, d);
+            lastDrawn = (int)still.back();
             if (key == w.lastKey && device->KeepLayer()) {
                 w.keptKey = key;
                 w.keptSerial = device->layerSerial;
@@ -412,11 +415,13 @@ void DrawWorld(float tx, float ty, float tz, float yaw, float pitch, float roll,
         w.lastKey.swap(key);
         for (uint32_t i : live)
             DrawObject(w, i, d);
-        // The states the last object of the usual order leaves stay set for what follows (its
-        // fog for the gems), also when its pixels came from the layer.
-        const int lastDrawn = !live.empty() ? (int)live.back() : kept ? -1 : (int)still.back();
-        if (lastDrawn != (int)order.back()) LeaveObjectState(w, order.back(), d);
+        if (!live.empty()) lastDrawn = (int)live.back();
     }
+    // What follows sees the states the file's last object leaves (its fog switch and colour
+    // hold for the gems), whatever order the objects were drawn in and also when its pixels
+    // came from the layer.
+    const uint32_t fileLast = w.objectCount - 1u;
+    if (lastDrawn != (int)fileLast) LeaveObjectState(w, fileLast, d);
     if (opaque && device) {
         engine->SetRenderState(D3DRS_ALPHATESTENABLE, alphaTest);
         engine->SetRenderState(D3DRS_ALPHABLENDENABLE, blend);

@@ -20,6 +20,8 @@
 #include "render/drawable_records.h"
 #include "world/world.h"
 #include "platform/random.h"
+#include "game/board.h"
+#include "shell/run_frame.h"
 
 #include <SDL_opengl.h>
 
@@ -324,6 +326,40 @@ TEST_F(WorldFrame, WithoutKeptLayersEveryFrameIsDrawnInFull) {
     EXPECT_EQ(gl->Device()->layersRestored, 0u);
     EXPECT_EQ(LinesInLog("No kept layer"), 1);
     SetFakeClock(false);
+    SetKeptLayersAllowed(true);
+}
+
+// A Dadover Ovod frame over each world: the gems, the HUD and the fog the world leaves for the
+// gems (the file's last object's) look the same whether the world's still part comes from the
+// kept layer, every object is drawn every frame in its own order, or the world is drawn plainly
+// in file order.
+using WorldGameFrame = ProcessTest;
+
+TEST_F(WorldGameFrame, TheBoardOverAWorldLooksAsOverAPlainOne) {
+    FakeClock clock(200000);
+    RunningGame g("world_game_frame");
+    ASSERT_TRUE(g.started);
+    game.options.renderBackground = 1;
+    StartGame(ClassicVuvo);
+    const IDirect3DDevice9* device = game.process.engine->g_pd3dDevice;
+    for (const bool layers : {true, false}) {
+        SetKeptLayersAllowed(layers);
+        for (const char* name : kWorlds) {
+            SCOPED_TRACE(std::string(name) + (layers ? " kept" : " every frame"));
+            ForceLoadWorld(WorldFile(name).c_str());
+            game.world.plainDrawing = true;
+            RunFrame();
+            RunFrame();
+            const std::vector<uint32_t> plain = device->presentedFrame;
+            game.world.plainDrawing = false;
+            const uint32_t restored = device->layersRestored;
+            for (int frame = 0; frame < 3; ++frame) {
+                RunFrame();
+                EXPECT_SAME_PICTURE(plain, device->presentedFrame);
+            }
+            EXPECT_EQ(device->layersRestored - restored, layers ? 1u : 0u);
+        }
+    }
     SetKeptLayersAllowed(true);
 }
 
