@@ -12,6 +12,7 @@
 #include "online/score_protocol.h"
 #include "platform/random.h"
 #include "rules/daily.h"
+#include "tests/service/daily_player.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -22,27 +23,9 @@ Day D(const char* text) {
     return d;
 }
 
-// A simple player: always the largest group (the first in cell order on a tie), to the end.
+// An honest player: the largest group each turn, to the end of the game.
 DailyRun GreedyRun(const Day& day) {
-    DailyRun run{day, {}, 0};
-    RulesBoard b;
-    DealDailyBoard(day, b);
-    FreeTurns t = StartingFreeTurns;
-    while (!IsFreeGameOver(b, t)) {
-        int best = 0, bestCell = 0;
-        for (int i = 0; i < CellCount; ++i) {
-            RulesBoard look = b;
-            int n = SelectGroupAt(look, i / 25, i / 5 % 5, i % 5);
-            if (n > best) best = n, bestCell = i;
-        }
-        CellCoord m{(uint8_t)(bestCell / 25), (uint8_t)(bestCell / 5 % 5), (uint8_t)(bestCell % 5)};
-        run.moves.push_back(m);
-        SelectGroupAt(b, m.x, m.y, m.z);
-        TakeFreeTurn(t, DestroySelected(b));
-        CollapseCells(b);
-    }
-    run.score = t.score;
-    return run;
+    return daily_player::GreedyDailyRun(day);
 }
 
 // The board of a day must never change once players have played it: the seed and the first
@@ -275,26 +258,9 @@ TEST(DailyRules, HonestRunReplaysAndForgedOnesDoNot) {
 
 // Ten single gems use up the ten turns: a run of the smallest score still ends the game.
 TEST(DailyRules, TenSingleGemsEndTheGame) {
-    const Day day = D("2024-02-29");
-    RulesBoard b;
-    DealDailyBoard(day, b);
-    FreeTurns t = StartingFreeTurns;
-    DailyRun run{day, {}, 0};
-    while (!IsFreeGameOver(b, t)) {
-        int single = -1;
-        for (int i = 0; i < CellCount && single < 0; ++i) {
-            RulesBoard look = b;
-            if (SelectGroupAt(look, i / 25, i / 5 % 5, i % 5) == 1) single = i;
-        }
-        ASSERT_GE(single, 0);
-        CellCoord m{(uint8_t)(single / 25), (uint8_t)(single / 5 % 5), (uint8_t)(single % 5)};
-        run.moves.push_back(m);
-        SelectGroupAt(b, m.x, m.y, m.z);
-        TakeFreeTurn(t, DestroySelected(b));
-        CollapseCells(b);
-    }
+    DailyRun run = daily_player::GreedyDailyRun(D("2024-02-29"), true);
     EXPECT_EQ(run.moves.size(), 10u);
-    run.score = 10;
+    EXPECT_EQ(run.score, 10);
     EXPECT_EQ(ReplayDailyRun(run, nullptr), ReplayOk);
 }
 
