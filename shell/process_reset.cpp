@@ -1,8 +1,9 @@
-// The process's reset: the game record, the state kept beside it by audio and online, then the
-// platform.
+// The process's reset: the game record, the state kept beside it by audio, online and the daily
+// game's clock, then the platform.
 #include "shell/process_reset.h"
 
 #include "audio/sound_requests.h"
+#include "game/daily_game.h"
 #include "online/score_client.h"
 #include "online/score_upload.h"
 #include "platform/platform_reset.h"
@@ -13,6 +14,7 @@ void ResetProcess() {
     CancelScoreUpload();
     scoreServiceTimeouts = {DefaultConnectTimeoutMs, DefaultTotalTimeoutMs};
     SetSoundRecorder(nullptr);
+    SetDailyClock(0); // the daily game reads the system's clock again
     game = GameState();
     ResetPlatform();
 }

@@ -11,6 +11,7 @@
 
 #include "audio/sound_requests.h"
 #include "frontend/menu_draw.h"
+#include "game/daily_game.h"
 #include "online/score_client.h"
 #include "online/score_upload.h"
 #include "platform/clock.h"
@@ -82,6 +83,7 @@ const PieceCase pieces[] = {
          return scoreServiceTimeouts.connectMs == DefaultConnectTimeoutMs &&
                 scoreServiceTimeouts.totalMs == DefaultTotalTimeoutMs;
      }},
+    {"daily game's clock", [] { SetDailyClock(86400); }, [] { return DailyNow() > 86400 * 365; }},
     {"score request on its way", [] { StartScoreUpload(SilentService()); },
      [] { return PollScoreUpload(nullptr) == UploadIdle; }},
     {"fake clock (the platform's share)", [] { SetFakeClock(true, 5); },
