@@ -4,7 +4,8 @@
 # browser; the day's board is played to its end by clicking the gem in the middle of the cube;
 # the end goes straight to the upload screen (no high-score table is entered or written), the
 # best of the day is kept in its own file; the run is uploaded to the daily path, the service
-# plays it again and stores it, and the day's table lists the score.
+# plays it again and stores it, and the day's table lists the score. A second game the same day
+# with the service gone fails to upload with the usual message and keeps the best of the day.
 source "$(dirname "$0")/lib.bash"
 SERVICE_BIN=$(dirname "$GAME_SRC")/service/vexlo-scores
 [ -x "$SERVICE_BIN" ] || fail "no score service at $SERVICE_BIN"
@@ -65,24 +66,27 @@ shot board
 
 # Gems step towards the centre after every destruction, so the middle of the cube holds a gem
 # until the board is empty: clicking there selects a group, clicking again destroys it. Free
-# Vuvo's turns end the game long before the board is empty.
-move 400 290
-sleep 0.5
-over=0
-for round in $(seq 1 60); do
-    for _ in 1 2 3 4 5 6; do
-        xdotool click 1
-        sleep 0.12
+# Vuvo's turns end the game long before the board is empty. play_to_end NAME: until the upload
+# screen shows, with pictures NAME_1, NAME_2, ...
+play_to_end() {
+    move 400 290
+    sleep 0.5
+    local round
+    for round in $(seq 1 60); do
+        for _ in 1 2 3 4 5 6; do
+            xdotool click 1
+            sleep 0.12
+        done
+        shot "$1_$round"
+        # "Would you like to upload your score (%i) to the Internet?" in white at (0.04, 0.1).
+        if [ "$(pixel "$OUT/$1_$round.png" 400 400)" = 000000 ] &&
+            [ "$(white_in "$1_$round" 20 45 500 30)" -gt 100 ]; then
+            return 0
+        fi
     done
-    shot "play_$round"
-    # "Would you like to upload your score (%i) to the Internet?" in white at (0.04, 0.1).
-    if [ "$(pixel "$OUT/play_$round.png" 400 400)" = 000000 ] &&
-        [ "$(white_in "play_$round" 20 45 500 30)" -gt 100 ]; then
-        over=1
-        break
-    fi
-done
-[ "$over" = 1 ] || fail "the daily game did not end (last picture play_$round.png)"
+    fail "the daily game did not end (last picture $1_$round.png)"
+}
+play_to_end play
 move 760 580
 shot upload_question
 
@@ -117,4 +121,24 @@ curl -s "$page" >"$OUT/daily_table.html"
 grep -q "<td class=\"rank\">1</td><td>Tester1</td><td class=\"score\">$score</td>" \
     "$OUT/daily_table.html" || fail "the day's table does not list Tester1 first with $score"
 grep -q "1 player took part" "$OUT/daily_table.html" || fail "the day's table counts other players"
-echo "daily_play: ok ($today, score $score)"
+
+# Once more the same day with the service gone: the daily is still played to its end, the upload
+# fails with the usual message and keeps its three buttons, and the best of the day stays.
+stop_service
+read -r bx by < <(centre -2.59 0.2) # "Back to the game!"
+click_at "$bx" "$by"
+click_at "$dx" "$dy" # "Daily Vuvo"
+click_at "$px" "$py" # "Play!"
+play_to_end again
+click_at "$ox" "$oy" # "Upload!" with the remembered name
+move 760 580
+sleep 1
+shot upload_offline
+# "Unknown error, make sure you are connected ..." reaches far right; the third button stands.
+[ "$(white_in upload_offline 500 45 260 35)" -gt 50 ] || fail "no error message offline (see upload_offline.png)"
+read -r b3x b3y < <(drawn -2.49 -0.05)
+[ "$(green upload_offline "$b3x" "$b3y")" -gt 30 ] || fail "the buttons changed offline"
+read -r day2 best < data/Scores/Daily.dat
+[ "$day2" = "$today" ] && [ "$best" -ge "$score" ] || fail "the best of the day was lost: $day2 $best"
+ls data/Scores/*.VXS >/dev/null 2>&1 && fail "a high-score table was written: $(ls data/Scores)"
+echo "daily_play: ok ($today, score $score, best $best)"
