@@ -8,6 +8,8 @@
 //   (what a driver without framebuffer objects does).
 //   BM_DrawWorldPlain/<n>: drawn as a world with see-through parts would be (file order,
 //   blended, every frame), the cost the opaque worlds' own path saves against.
+//   BM_EmptyFrame: the same frame with no world loaded (clear, read-back, swap): what the frame
+//   costs before any world is drawn.
 //   BM_BoardFrame: a whole Dadover Ovod frame with backgrounds off (board, HUD), the yardstick:
 //   a world should cost no more than the board in front of it.
 // Run from the build directory: ./world_bench (it uses the game's demo_data and starts the game
@@ -116,6 +118,20 @@ void BM_DrawWorldPlain(benchmark::State& state) {
     DrawWorldFrames(state, Plain);
 }
 BENCHMARK(BM_DrawWorldPlain)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    if (!StartDevice()) return state.SkipWithError("no device");
+    D3DEngine& engine = *game.process.engine;
+    FreeWorldObjects(&engine);
+    uint32_t pixel;
+    for (auto _ : state) {
+        engine.BeginFrame(Camera{{0, 0, -5}, {0, 0, 0}}, 800, 600);
+        DrawWorld(0, -3.89f, 0, 0, 0, 0, &engine);
+        engine.g_pd3dDevice->ReadBackBuffer(0, 0, 1, 1, &pixel);
+        engine.EndFrame();
+    }
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 
 void BM_BoardFrame(benchmark::State& state) {
     if (!StartDevice()) return state.SkipWithError("no device");
