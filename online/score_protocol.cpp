@@ -2,6 +2,7 @@
 // submit request and what the reply byte means. Pure text rules: no network, no game state.
 #include "online/score_protocol.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "state/game_types.h"
@@ -103,7 +104,16 @@ std::string DailyRunCode(const std::string& user, const std::string& day, const 
                          const std::string& scoreText) {
     if (scoreText.empty())
         throw ScoreServiceError{"Error: UserID or Score is too small (<= 0 characters)"};
-    return ScoreCode(user, day + ":" + moves + ":" + scoreText);
+    // The check code reads ten characters of its text, which of "day:moves:score" would be the
+    // day alone. So it is given a ten-digit FNV-1a digest of the whole run instead: a run altered
+    // or cut on its way changes its code.
+    const std::string run = day + ":" + moves + ":" + scoreText;
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : run)
+        hash = (hash ^ c) * 16777619u;
+    char digest[11];
+    snprintf(digest, sizeof digest, "%010u", (unsigned)hash);
+    return ScoreCode(user, digest);
 }
 
 std::string DailyRunBody(const std::string& user, const DailyRun& run) {

@@ -42,7 +42,8 @@ std::string SubmitScoreUrl(const std::string& userName, int32_t score, int32_t g
 std::string DailySubmitUrl();
 // The table of a day ("YYYY-MM-DD"); today's (UTC) for an empty day.
 std::string DailyPageUrl(const std::string& day);
-// Throws when either text is empty, like ScoreCode.
+// The check code of a daily run: the upload's ten-digit code of a digest of day, moves and score,
+// so that every character of the run counts. Throws when either text is empty, like ScoreCode.
 std::string DailyRunCode(const std::string& user, const std::string& day, const std::string& moves,
                          const std::string& scoreText);
 // The form body of a run. Throws when the user name holds anything but 1 to 20 letters and

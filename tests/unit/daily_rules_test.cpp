@@ -383,12 +383,19 @@ TEST(DailyProtocol, RunBodyCarriesDayMovesScoreAndCode) {
     std::string body = DailyRunBody("Ann7", run);
     EXPECT_EQ(body, "user=Ann7&day=2026-12-13&moves=222.014&score=321&code=" +
                         DailyRunCode("Ann7", "2026-12-13", "222.014", "321"));
-    EXPECT_EQ(DailyRunCode("Ann7", "2026-12-13", "222.014", "321"),
-              ScoreCode("Ann7", "2026-12-13:222.014:321"));
-    // The code is the plain upload's, which reads ten characters of its text: here the day. The
-    // service's trust comes from the replay, not from the code.
-    EXPECT_NE(DailyRunCode("Ann7", "2026-12-14", "222.014", "321"),
-              DailyRunCode("Ann7", "2026-12-13", "222.014", "321"));
+    // Every part of the run counts in its code, the last move and the score's last digit too.
+    const std::string honest = DailyRunCode("Ann7", "2026-12-13", "222.014", "321");
+    EXPECT_EQ(honest.size(), 10u);
+    const struct {
+        const char *user, *day, *moves, *score;
+    } altered[] = {
+        {"Ann8", "2026-12-13", "222.014", "321"}, {"Ann7", "2026-12-14", "222.014", "321"},
+        {"Ann7", "2026-12-13", "222.013", "321"}, {"Ann7", "2026-12-13", "222", "321"},
+        {"Ann7", "2026-12-13", "222.014", "322"}, {"Ann7", "2026-12-13", "222.014", "3210"},
+    };
+    for (const auto& a : altered)
+        EXPECT_NE(DailyRunCode(a.user, a.day, a.moves, a.score), honest)
+            << a.user << " " << a.day << " " << a.moves << " " << a.score;
     for (const char* bad : {"", "Ann&score=9", "a b", "abcdefghijklmnopqrstu"})
         EXPECT_THROW(DailyRunBody(bad, run), ScoreServiceError) << bad;
     EXPECT_THROW(DailyRunCode("Ann7", "2026-12-13", "222", ""), ScoreServiceError);
