@@ -21,11 +21,7 @@ trap cleanup EXIT
 start_service "$OUT/service.log" --db "sqlite:$OUT/scores.db"
 export VEXLO_SCORE_SERVICE=$BASE
 [ "$(create_user Tester1)" = 200 ] || fail "Tester1 was not created"
-# The browser is whatever xdg-open runs; here it only notes the page it was asked to open.
-mkdir -p "$OUT/bin"
-printf '#!/bin/sh\necho "$1" >>"%s/opened.txt"\n' "$OUT" >"$OUT/bin/xdg-open"
-chmod +x "$OUT/bin/xdg-open"
-export PATH="$OUT/bin:$PATH"
+note_opened_pages
 # Whether the browser was asked for page number N (1 = the first); waits a moment for it.
 opened() {
     for _ in $(seq 1 20); do

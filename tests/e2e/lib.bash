@@ -82,6 +82,36 @@ wait_exit() {
     EXIT_CODE=$?
 }
 
+# The browser is whatever xdg-open runs; here it only notes each page it was asked to open, one
+# line each in $OUT/opened.txt.
+note_opened_pages() {
+    mkdir -p "$OUT/bin"
+    printf '#!/bin/sh\necho "$1" >>"%s/opened.txt"\n' "$OUT" >"$OUT/bin/xdg-open"
+    chmod +x "$OUT/bin/xdg-open"
+    export PATH="$OUT/bin:$PATH"
+}
+
+# OpenAL Soft's wave backend writing the game's mix to MIX: prints the settings file to pass in
+# ALSOFT_CONF (with ALSOFT_DRIVERS=wave). Mono 16-bit samples at 22 050 Hz.
+wave_conf() {
+    local conf="$1.conf"
+    printf '[general]\nchannels = mono\nfrequency = 22050\nsample-type = int16\n[wave]\nfile = %s\n' \
+        "$1" >"$conf"
+    echo "$conf"
+}
+# The bursts of sound in a mix that wave_conf asked for: runs above -40 dBFS, ended by 50 ms
+# below it, one "start length" line each, in milliseconds. Fails when no mix was written.
+mix_bursts() {
+    # The wave backend writes a 68-byte extensible header, then the samples.
+    [ "$(head -c 4 "$1")" = RIFF ] && [ "$(tail -c +61 "$1" | head -c 4)" = data ] ||
+        fail "no mix was written to $1"
+    tail -c +69 "$1" | od -An -v -t d2 -w2 | awk '
+        { v = $1 < 0 ? -$1 : $1; n = NR - 1
+          if (v >= 330) { if (!on) { on = 1; start = n }; last = n }
+          else if (on && n - last > 1102) { printf "%d %d\n", start / 22.05, (last - start) / 22.05; on = 0 } }
+        END { if (on) printf "%d %d\n", start / 22.05, (last - start) / 22.05 }'
+}
+
 # --- Driving the game window ($win must hold its id; screenshots go to $OUT) ---
 
 # The menu plane (z = 0) seen through the game camera: eye at (0, 0, -5) looking at the origin,

@@ -42,11 +42,7 @@ fi
 export VEXLO_SCORE_SERVICE=$BASE
 # Whether any service's log holds a line matching the pattern.
 logged() { cat "${SERVICE_LOGS[@]}" | grep -q "$1"; }
-# The browser is whatever xdg-open runs; here it only notes the page it was asked to open.
-mkdir -p "$OUT/bin"
-printf '#!/bin/sh\necho "$1" >>"%s/opened.txt"\n' "$OUT" >"$OUT/bin/xdg-open"
-chmod +x "$OUT/bin/xdg-open"
-export PATH="$OUT/bin:$PATH"
+note_opened_pages
 
 start_display
 cd "$GAME"

@@ -23,11 +23,7 @@ cleanup() {
 trap cleanup EXIT
 start_service "$OUT/service.log" --db "sqlite:$OUT/scores.db"
 export VEXLO_SCORE_SERVICE=$BASE
-# The browser only notes the pages it was asked to open.
-mkdir -p "$OUT/bin"
-printf '#!/bin/sh\necho "$1" >>"%s/opened.txt"\n' "$OUT" >"$OUT/bin/xdg-open"
-chmod +x "$OUT/bin/xdg-open"
-export PATH="$OUT/bin:$PATH"
+note_opened_pages
 start_display
 cd "$GAME"
 rm -f data/Scores/*.VXS # empty tables: every score is a high score, so initials are asked for

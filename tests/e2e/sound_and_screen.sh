@@ -16,9 +16,7 @@ settings=demo_data/Settings.txt
 
 # run_game N: starts the game writing its mix to $OUT/mixN.wav; sets pid and win.
 run_game() {
-    printf '[general]\nchannels = mono\nfrequency = 22050\nsample-type = int16\n[wave]\nfile = %s\n' \
-        "$OUT/mix$1.wav" >"$OUT/alsoft$1.conf"
-    ALSOFT_DRIVERS=wave ALSOFT_CONF="$OUT/alsoft$1.conf" ./vexlo 2>"$OUT/stderr$1.txt" &
+    ALSOFT_DRIVERS=wave ALSOFT_CONF="$(wave_conf "$OUT/mix$1.wav")" ./vexlo 2>"$OUT/stderr$1.txt" &
     pid=$!
     win=$(wait_window Vexalith) || fail "run $1: no window titled Vexalith"
     frames_wait 0.5
@@ -27,15 +25,9 @@ key() {
     xdotool key --window "$win" "$1"
     frames_wait 0.4
 }
-# The clicks heard in a mix, one "c" each (bursts over -40 dBFS shorter than 150 ms).
+# The clicks heard in run N's mix, one "c" each (a burst shorter than 150 ms), "?" for another.
 clicks() {
-    local mix="$OUT/mix$1.wav"
-    [ "$(head -c 4 "$mix")" = RIFF ] || fail "run $1 wrote no mix"
-    tail -c +69 "$mix" | od -An -v -t d2 -w2 | awk '
-        { v = $1 < 0 ? -$1 : $1; n = NR - 1
-          if (v >= 330) { if (!on) { on = 1; start = n }; last = n }
-          else if (on && n - last > 1102) { printf "%s", ((last - start) / 22.05 < 150 ? "c" : "?"); on = 0 } }
-        END { if (on) printf "%s", ((last - start) / 22.05 < 150 ? "c" : "?") }'
+    mix_bursts "$OUT/mix$1.wav" | awk '{ printf "%s", ($2 < 150 ? "c" : "?") }'
 }
 # The window's size as X sees it: "WIDTHxHEIGHT".
 size_of() {

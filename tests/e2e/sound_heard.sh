@@ -8,9 +8,7 @@ start_display
 cd "$GAME"
 
 mix="$OUT/mix.wav"
-printf '[general]\nchannels = mono\nfrequency = 22050\nsample-type = int16\n[wave]\nfile = %s\n' \
-    "$mix" >"$OUT/alsoft.conf"
-ALSOFT_DRIVERS=wave ALSOFT_CONF="$OUT/alsoft.conf" ./vexlo 2>"$OUT/stderr.txt" &
+ALSOFT_DRIVERS=wave ALSOFT_CONF="$(wave_conf "$mix")" ./vexlo 2>"$OUT/stderr.txt" &
 pid=$!
 win=$(wait_window Vexalith) || fail "no window titled Vexalith"
 sleep 0.5
@@ -37,15 +35,7 @@ click_at "$bkx" "$bky"
 wait_exit "$pid" 10
 [ "$EXIT_CODE" -eq 0 ] || fail "exit code $EXIT_CODE"
 
-# The wave backend writes a 68-byte extensible header; then mono 16-bit samples at 22 050 Hz.
-[ "$(head -c 4 "$mix")" = RIFF ] && [ "$(tail -c +61 "$mix" | head -c 4)" = data ] ||
-    fail "no mix was written"
-# Bursts of sound: runs above -40 dBFS, ended by 50 ms below it. Each as "start length" in ms.
-tail -c +69 "$mix" | od -An -v -t d2 -w2 | awk '
-    { v = $1 < 0 ? -$1 : $1; n = NR - 1
-      if (v >= 330) { if (!on) { on = 1; start = n }; last = n }
-      else if (on && n - last > 1102) { printf "%d %d\n", start / 22.05, (last - start) / 22.05; on = 0 } }
-    END { if (on) printf "%d %d\n", start / 22.05, (last - start) / 22.05 }' >"$OUT/bursts.txt"
+mix_bursts "$mix" >"$OUT/bursts.txt"
 kinds=$(awk '{ printf "%s", ($2 < 150 ? "c" : $2 > 200 ? "S" : "?") }' "$OUT/bursts.txt")
 [ "$kinds" = ccSc ] ||
     fail "expected click, click, shatter, click in the mix; heard $kinds: $(tr '\n' ';' <"$OUT/bursts.txt")"
