@@ -66,7 +66,9 @@ TEST_F(DailyGameFrame, TheDayIsPlayedRecordedReplayedAndKept) {
         PostMessage(game.process.hWnd, WM_LBUTTONDOWN, 0, 0);
         PostMessage(game.process.hWnd, WM_LBUTTONUP, 0, 0);
         RunLoopFrames(3, frameMs);
-        if (i == 6) EXPECT_TRUE(g.Screenshot("daily_game.png"));
+        if (i == 6) {
+            EXPECT_TRUE(g.Screenshot("daily_game.png"));
+        }
     }
     ASSERT_EQ(game.menu.menuScreen, UploadScore); // never the initials of a high score
     EXPECT_EQ(game.menu.uploadStatus, 0);

@@ -296,7 +296,9 @@ TEST_F(WorldFrame, AChangeBetweenTwoFramesShowsOnTheNextFrame) {
         const std::vector<uint32_t> plain = Frame(Title);
         game.world.plainDrawing = false;
         EXPECT_SAME_PICTURE(plain, next);
-        if (c.shows) EXPECT_GT(Compare(before, next).differing, 1000) << "the change shows nowhere";
+        if (c.shows) {
+            EXPECT_GT(Compare(before, next).differing, 1000) << "the change shows nowhere";
+        }
     }
 }
 
