@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "game/play_board.h"
 #include "persist/daily_best.h"
 #include "state/game_state.h"
 
@@ -27,8 +28,7 @@ void StartDailyRun() {
     daily.best = LoadDailyBest(FormatDay(daily.day));
     RulesBoard board;
     DealDailyBoard(daily.day, board);
-    for (int i = 0; i < CellCount; ++i)
-        game.play.cellColour[i] = board.colour[i];
+    StorePlayBoard(board);
 }
 
 void RecordDailyMove(int x, int y, int z) {

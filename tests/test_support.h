@@ -39,6 +39,9 @@ struct BoxRecorder {
     static std::vector<MessageBoxRecord> boxes;
 };
 
+// A loopback port nobody listens on: bound once, then let go.
+int ClosedPort();
+
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 

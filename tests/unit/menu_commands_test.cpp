@@ -446,16 +446,7 @@ TEST_F(MenuCommands, UploadSendsTheScoreAndKeepsTheAnswer) {
 // A service that refuses the connection gives the error message ("0"); with no user name typed
 // nothing is sent and nothing new is shown.
 TEST_F(MenuCommands, UploadFailuresAnswer) {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(probe, (sockaddr*)&addr, sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    getsockname(probe, (sockaddr*)&addr, &len);
-    close(probe); // nobody listens there now
-    setenv("VEXLO_SCORE_SERVICE",
-           ("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))).c_str(), 1);
+    setenv("VEXLO_SCORE_SERVICE", ("http://127.0.0.1:" + std::to_string(ClosedPort())).c_str(), 1);
     game.menu.menuScreen = UploadScore;
     game.play.scoreState.score = 40;
     game.menu.hoverButton = 0;
@@ -627,16 +618,7 @@ TEST_F(MenuCommands, DailyUploadPostsTheRun) {
 
 // Offline the daily upload fails with the usual message, and the best of the day stays.
 TEST_F(MenuCommands, DailyUploadOfflineKeepsTheBest) {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(probe, (sockaddr*)&addr, sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    getsockname(probe, (sockaddr*)&addr, &len);
-    close(probe); // nobody listens there now
-    setenv("VEXLO_SCORE_SERVICE",
-           ("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))).c_str(), 1);
+    setenv("VEXLO_SCORE_SERVICE", ("http://127.0.0.1:" + std::to_string(ClosedPort())).c_str(), 1);
     WriteFile("data/Scores/Daily.dat", "2026-12-13 812\n");
     FinishedDailyGame();
     game.menu.hoverButton = 0;

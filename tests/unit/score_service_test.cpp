@@ -124,19 +124,6 @@ std::string Http(const std::string& body, const char* status = "200 OK") {
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
-// A port nobody listens on: bound once, then let go.
-int ClosedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, (sockaddr*)&addr, sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, (sockaddr*)&addr, &len);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
 std::string ErrorOf(const std::string& url) {
     try {
         RequestScoreReply(url);
