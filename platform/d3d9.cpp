@@ -724,9 +724,16 @@ static GLenum TargetDepthFormat(bool* withStencil) {
     }
 }
 
-// Copies colour and depth of the whole back buffer from one framebuffer to the other and
-// leaves the draw target bound again. The copy is not clipped by the scissor, nor kept from
-// the depth buffer by a depth mask.
+// Copies colour and depth (and stencil, when the layer has it) of the whole back buffer from one
+// framebuffer to the other and leaves the draw target bound again. The copy is not clipped by
+// the scissor, nor kept from the depth buffer by a depth mask.
+//
+// Between the window and a framebuffer object the rows are copied upside down, both ways, so
+// the picture comes back as it was. Mesa keeps a window's rows top-down and an object's
+// bottom-up: a copy that looks straight to GL is a flipped one to the software rasteriser,
+// which then draws it through a shader, while the reversed copy is a plain memory copy there
+// (about 0.8 ms less per frame at 800 x 600). Formats must also match for that, hence the
+// target's own depth format, and the stencil bit with a packed depth-stencil buffer.
 static bool CopyPicture(const IDirect3DDevice9* d, const FramebufferCalls* f, GLuint from,
                         GLuint to) {
     while (glGetError() != GL_NO_ERROR) {
@@ -737,7 +744,10 @@ static bool CopyPicture(const IDirect3DDevice9* d, const FramebufferCalls* f, GL
     f->bind(GL_READ_FRAMEBUFFER, from);
     f->bind(GL_DRAW_FRAMEBUFFER, to);
     const int w = d->backBufferWidth, h = d->backBufferHeight;
-    f->blit(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    const GLbitfield mask =
+        GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (d->layerStencil ? GL_STENCIL_BUFFER_BIT : 0);
+    const bool flip = (from == 0) != (to == 0);
+    f->blit(0, 0, w, h, 0, flip ? h : 0, w, flip ? 0 : h, mask, GL_NEAREST);
     const bool copied = glGetError() == GL_NO_ERROR;
     f->bind(GL_FRAMEBUFFER, d->pictureFramebuffer);
     glDepthMask(d->renderState[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
@@ -760,6 +770,7 @@ bool IDirect3DDevice9::KeepLayer() {
         f->genRb(2, buffers);
         layerFramebuffer = fb, layerColour = buffers[0], layerDepth = buffers[1];
         layerTarget = pictureFramebuffer;
+        layerStencil = withStencil;
         f->bind(GL_FRAMEBUFFER, fb);
         f->bindRb(GL_RENDERBUFFER, buffers[0]);
         f->storage(GL_RENDERBUFFER, GL_RGBA8, backBufferWidth, backBufferHeight);

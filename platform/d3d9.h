@@ -305,4 +305,5 @@ struct IDirect3DDevice9 {
     uint32_t layerSerial = 0;    // counts the layers kept
     uint32_t layersRestored = 0; // and the times one was put back
     bool layerRefused = false;
+    bool layerStencil = false; // the layer's depth buffer has stencil too, copied with it
 };
