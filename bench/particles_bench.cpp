@@ -1,6 +1,7 @@
 // The particle pool under load: the update pass alone over 5000 live debris particles (no
 // drawing: motion, fade and bookkeeping), and a whole board frame with 1000 live debris particles
-// against the same frame without them, measured in alternating rounds.
+// against the same frame without them, measured in alternating rounds, with the background world
+// drawn as the options say (drawn by default).
 // Run from the game directory (build/game) so start-up finds demo_data: ../particles_bench
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -48,6 +49,7 @@ int main() {
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
+    SetPresentWaitsForDisplay(false); // the frame's own cost, not the display's pace
     StartGame(ClassicVuvo);
     // A frozen clock: nothing fades or expires while we measure.
     SetFakeClock(true, 1000000);
@@ -90,6 +92,11 @@ int main() {
     double a = Median(with), b = Median(without);
     printf("board frame with 1000 debris: %.1f us, without: %.1f us, ratio %.2f (goal <= 1.5)\n", a,
            b, a / b);
+    // The same frame as the game shows it: over the background world the game picked, if the
+    // options draw one, so the rate a player sees with that many shards flying.
+    printf(
+        "with the world %s behind: at most %.0f frames per second with 1000 debris (goal >= 55)\n",
+        game.options.renderBackground && game.world.objects ? "drawn" : "NOT drawn", 1e6 / a);
     SetFakeClock(false);
     ShutdownGame();
     SDL_Quit();
