@@ -2,6 +2,7 @@
 #include "audio/sound.h"
 
 #include <AL/alut.h>
+#include <AL/efx.h>
 
 #include <string>
 
@@ -87,7 +88,12 @@ bool Sound::InitSoundSystem(const char* deviceName, int32_t capacity, bool openD
             MessageBox(nullptr, "Cannot open OpenAL Device!", "Error", MB_OK);
             return false;
         }
-        context = alcCreateContext(device, nullptr);
+        // Sources for the fullest catalogue (OpenAL Soft's default of 256 holds only 25 sounds
+        // of ten), and no effect sends: the game plays its sounds dry, and OpenAL Soft keeps
+        // room for every send in each of its voices whether used or not (most of a MiB).
+        const ALCint sources = (capacity > 0 ? capacity : 1) * MaxSoundSources;
+        const ALCint attributes[] = {ALC_MONO_SOURCES, sources, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+        context = alcCreateContext(device, attributes);
         if (!context) {
             MessageBox(nullptr, "Cannot create OpenAL context!", "Error", MB_OK);
             return false;

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// The most sources one sound of the catalogue may have.
+enum : int32_t { MaxSoundSources = 10 };
+
 struct SoundSlot {
     ALuint buffer;
     ALuint* sources; // sourceCount sources, all bound to buffer; null: the slot is empty
@@ -36,7 +39,8 @@ class Sound {
     Sound(const Sound&) = delete;
     Sound& operator=(const Sound&) = delete;
 
-    // Opens the named device (when openDevice) and makes room for capacity slots.
+    // Opens the named device (when openDevice) and makes room for capacity slots; the context
+    // holds enough sources for every slot to have MaxSoundSources.
     bool InitSoundSystem(const char* deviceName, int32_t capacity, bool openDevice);
     // Fills the next slot from a WAV file, with sourceCount sources sharing its buffer.
     bool LoadSound(const char* fileName, int32_t sourceCount);

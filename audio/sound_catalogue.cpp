@@ -13,7 +13,7 @@
 
 namespace {
 
-const int MaxSounds = 49, MaxSources = 10;
+const int MaxSounds = 49;
 const size_t MaxNameLength = 255;
 
 // Reads the next white-space separated token into buffer, cut to capacity - 1 characters.
@@ -80,7 +80,7 @@ void Sound::LoadSoundCatalogue() {
     InitSoundSystem("DirectSound3D", (int32_t)text.count, true);
     for (const SoundCatalogueEntry& entry : text.entries) {
         long sources = entry.sources;
-        if (sources < 1 || sources > MaxSources) {
+        if (sources < 1 || sources > MaxSoundSources) {
             MessageBox(nullptr, "Too many (or too few) sources!", "ERROR", MB_OK);
             sources = 1;
         }

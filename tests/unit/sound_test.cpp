@@ -113,6 +113,14 @@ TEST_P(SoundCatalogue, ShowsItsBoxesAndFillsItsSlots) {
 
 const std::string LongName = "demo_data\\4\\" + std::string(300, 'x') + ".wav";
 
+// The fullest catalogue there can be: 49 sounds of ten sources, 490 sources in all.
+std::string FullCatalogue() {
+    std::string text = "49";
+    for (int i = 0; i < 49; ++i)
+        text += " demo_data\\4\\a.wav 10";
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, SoundCatalogue,
     ::testing::Values(
@@ -136,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       2,
                       {1, 1}},
         CatalogueCase{"TenSources", "1 demo_data\\4\\a.wav 10", {}, true, 1, {10}},
+        CatalogueCase{
+            "FortyNineSoundsOfTenSources", FullCatalogue(), {}, true, 49, std::vector<int>(49, 10)},
         CatalogueCase{"CountNotANumber",
                       "2 demo_data\\4\\a.wav 2 demo_data\\4\\b.wav two",
                       {LoadFailed},
