@@ -1,10 +1,12 @@
 // The client side of the score service: one blocking GET or form POST through libcurl that yields
-// the first bytes of the reply. Depends on the score protocol for its errors.
+// the first bytes of the reply. Depends on the score protocol for its errors and on libcurl,
+// opened at the first exchange.
 #include "online/score_client.h"
 
 #include <algorithm>
 #include <cstring>
-#include <curl/curl.h>
+
+#include "online/curl_library.h"
 
 ScoreServiceTimeouts scoreServiceTimeouts = {DefaultConnectTimeoutMs, DefaultTotalTimeoutMs};
 
@@ -31,47 +33,50 @@ static int StopWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, c
 // One exchange: a GET, or a form POST of `body` when it is given.
 static std::string ExchangeScoreReply(const std::string& url, const std::string* body,
                                       const std::atomic<bool>* cancel) {
-    CURL* curl = curl_easy_init();
-    curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
+    // Without libcurl the exchange cannot start, as when the connection cannot be set up.
+    const CurlLibrary* lib = OpenCurlLibrary();
+    if (!lib) throw ScoreServiceError{"InternetOpen() error."};
+    CURL* curl = lib->easyInit();
+    curl_slist* headers = lib->slistAppend(nullptr, "Cache-Control: no-cache");
     if (headers) {
-        curl_slist* more = curl_slist_append(headers, "Pragma: no-cache");
-        if (!more) curl_slist_free_all(headers);
+        curl_slist* more = lib->slistAppend(headers, "Pragma: no-cache");
+        if (!more) lib->slistFreeAll(headers);
         headers = more;
     }
     if (!curl || !headers) {
-        if (curl) curl_easy_cleanup(curl);
-        if (headers) curl_slist_free_all(headers);
+        if (curl) lib->easyCleanup(curl);
+        if (headers) lib->slistFreeAll(headers);
         throw ScoreServiceError{"InternetOpen() error."};
     }
 
     ReplyBuffer reply = {};
     bool ready =
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-        (body ? curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, (long)body->size()) == CURLE_OK &&
-                    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->c_str()) == CURLE_OK
-              : curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK) &&
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, "Vexlo") == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_PROXY, "") == CURLE_OK && // direct, as the game always did
-        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, scoreServiceTimeouts.connectMs) ==
+        lib->easySetopt(curl, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+        (body ? lib->easySetopt(curl, CURLOPT_POSTFIELDSIZE, (long)body->size()) == CURLE_OK &&
+                    lib->easySetopt(curl, CURLOPT_POSTFIELDS, body->c_str()) == CURLE_OK
+              : lib->easySetopt(curl, CURLOPT_HTTPGET, 1L) == CURLE_OK) &&
+        lib->easySetopt(curl, CURLOPT_USERAGENT, "Vexlo") == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers) == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_PROXY, "") == CURLE_OK && // direct, as the game always did
+        lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_MAXREDIRS, 5L) == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, scoreServiceTimeouts.connectMs) ==
             CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, scoreServiceTimeouts.totalMs) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, TakeReplyBytes) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled) == CURLE_OK &&
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, (void*)cancel) == CURLE_OK;
+        lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, scoreServiceTimeouts.totalMs) == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, TakeReplyBytes) == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_WRITEDATA, &reply) == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled) == CURLE_OK &&
+        lib->easySetopt(curl, CURLOPT_XFERINFODATA, (void*)cancel) == CURLE_OK;
 
-    CURLcode result = ready ? curl_easy_perform(curl) : CURLE_FAILED_INIT;
+    CURLcode result = ready ? lib->easyPerform(curl) : CURLE_FAILED_INIT;
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
+    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    lib->easyCleanup(curl);
+    lib->slistFreeAll(headers);
     if (result == CURLE_ABORTED_BY_CALLBACK) throw ScoreServiceError{"Cancelled."};
 
     // Stopping a long body on purpose is no failure, and neither is a body that broke off after

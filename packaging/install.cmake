@@ -110,9 +110,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vexalith.example.org/")
 
 # The game's dependencies are the Debian 12 packages of the libraries it links, the GL library
-# SDL opens at run time, and the fonts it draws its text with. Listed by hand so that the package
-# is the same on every build machine; the package test checks that every library the game links
-# is covered. The long description's lines stay within 80 characters.
+# SDL opens at run time, libcurl, which the game opens at its first upload, and the fonts it
+# draws its text with. Listed by hand so that the package is the same on every build machine; the
+# package test checks that every library the game links is covered. The long description's lines stay within 80 characters.
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME vexalith)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libsdl2-2.0-0, libopengl0, \

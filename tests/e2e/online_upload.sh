@@ -53,6 +53,9 @@ rm -f data/Scores/*.VXS # an empty table: any score above 0 is a high score
 pid=$!
 win=$(wait_window Vexalith) || fail "no window titled Vexalith"
 sleep 1 # the first frames
+# libcurl (and the TLS and directory libraries it brings) is opened at the first exchange only.
+curl_mapped() { grep -q '/libcurl[^/]*\.so' "/proc/$pid/maps"; }
+! curl_mapped || fail "libcurl was loaded before any upload"
 
 # The message line of the upload screen, at (0.04, 0.1) of the 784 × 561 client area.
 message_white() { white_in "$1" 20 45 740 35; }
@@ -120,6 +123,7 @@ move 760 580
 shot upload_unknown
 logged "GET /Vexlo/submit.php?userid=nobody9&score=$score&type=1&code=[0-9]\{10\} 200 1 " ||
     fail "the service did not get the wrong name's upload"
+curl_mapped || fail "the upload went out without libcurl loaded"
 [ "$(green upload_unknown "$b3x" "$b3y")" -gt 30 ] || fail "the buttons changed after a refusal"
 # "Unknown user name, make sure you typed it in correctly or create a new one." replaced the
 # question: the message line changed, and it reaches further right than "Upload successful!".

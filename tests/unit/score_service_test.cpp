@@ -19,6 +19,7 @@
 #include "game/board.h"
 #include "game/mode_end.h"
 #include "game/score.h"
+#include "online/curl_library.h"
 #include "online/score_client.h"
 #include "tests/score_code_cases.h"
 #include "tests/test_support.h"
@@ -306,6 +307,29 @@ TEST_F(ScoreService, ClosedPort) {
     game.menu.uploadStatus = 0;
     UploadAndWait();
     EXPECT_EQ(game.menu.uploadStatus, '0'); // the service cannot be reached: the error message
+}
+
+// libcurl is opened at the first exchange. Where it cannot be had, an upload fails like one whose
+// connection cannot be set up (the error message, "0"), nothing reaches the service, and the
+// game goes on; once the library is there the next exchange goes through.
+TEST_F(ScoreService, WithoutLibcurlTheUploadFails) {
+    TestServer server(Http("1"));
+    setenv("VEXLO_SCORE_SERVICE", server.Base().c_str(), 1);
+    const char* const installed = curlLibraryName;
+    curlLibraryName = "libcurl-not-installed.so.4";
+    EXPECT_EQ(OpenCurlLibrary(), nullptr);
+    EXPECT_EQ(ErrorOf(server.Base() + "/probe"), "InternetOpen() error.");
+    strcpy(game.menu.userName, "Bob7");
+    game.menu.userNameLength = 4;
+    game.play.scoreState.score = 250;
+    game.menu.uploadStatus = 'u';
+    UploadAndWait();
+    EXPECT_EQ(game.menu.uploadStatus, '0');
+    EXPECT_EQ(server.connections, 0);
+
+    curlLibraryName = installed;
+    EXPECT_EQ(RequestScoreReply(server.Base() + "/probe"), "1");
+    EXPECT_EQ(server.connections, 1);
 }
 
 // A daily run travels as a form POST: the same exchange, the same reply bytes, the same errors.
