@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/resources.h"
 #include "platform/debug_log.h"
+#include "platform/process_memory.h"
 #include "shell/key_pointer.h"
 #include "shell/player_settings.h"
 #include "shell/run_frame.h"
@@ -116,6 +117,9 @@ int InitGame(HINSTANCE instance, int showCommand) {
     return 1;
 }
 
+// Frames still to draw before the memory freed during start-up is given back.
+static int framesBeforeTrim = 3;
+
 bool MainLoopTurn(int* exitCode) {
     MSG msg = {};
     if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -132,6 +136,9 @@ bool MainLoopTurn(int* exitCode) {
         KeyPointerTick();
         UpdateBoardRotation();
         RunFrame();
+        // The first frames have compiled what the title screen draws with; the memory start-up
+        // used and freed on the way goes back to the system.
+        if (framesBeforeTrim > 0 && --framesBeforeTrim == 0) ReturnFreedMemory();
     }
     return true;
 }
