@@ -549,6 +549,7 @@ HRESULT IDirect3DDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex,
     if (!stride || streamOffset + (size_t)(startVertex + n) * stride > stream->memory.size())
         return D3DERR_INVALIDCALL;
     FlushTransforms();
+    ApplyHeldClear();
     ++drawsSinceClear;
     BindVertexArrays(stream->memory.data() + streamOffset, fvf, stride);
     glDrawArrays(mode, (GLint)startVertex, (GLsizei)n);
@@ -564,6 +565,7 @@ HRESULT IDirect3DDevice9::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, UINT, UI
     if (!indices || !vertices || !stride || !PrimitiveMode(type, primitiveCount, &mode, &n))
         return D3DERR_INVALIDCALL;
     FlushTransforms();
+    ApplyHeldClear();
     ++drawsSinceClear;
     BindVertexArrays((const uint8_t*)vertices, fvf, stride);
     glDrawElements(mode, (GLsizei)n,
@@ -784,6 +786,7 @@ bool IDirect3DDevice9::KeepLayer() {
         f->bind(GL_FRAMEBUFFER, pictureFramebuffer);
         if (!complete) return RefuseLayer(this, "incomplete framebuffer");
     }
+    ApplyHeldClear();
     if (!CopyPicture(this, f, layerTarget, layerFramebuffer))
         return RefuseLayer(this, "the driver refused the copy");
     ++layerSerial;
@@ -793,14 +796,24 @@ bool IDirect3DDevice9::KeepLayer() {
 bool IDirect3DDevice9::RestoreLayer() {
     const FramebufferCalls* f = Framebuffers();
     if (layerRefused || !f || !layerFramebuffer || layerTarget != pictureFramebuffer) return false;
-    if (!CopyPicture(this, f, layerFramebuffer, layerTarget))
+    // The copy overwrites every pixel of the buffers it covers: a clear of no others is moot.
+    const unsigned copied =
+        GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | (layerStencil ? GL_STENCIL_BUFFER_BIT : 0);
+    const unsigned held = heldClear;
+    if (held & ~copied) ApplyHeldClear();
+    heldClear = 0;
+    if (!CopyPicture(this, f, layerFramebuffer, layerTarget)) {
+        heldClear = held & ~copied ? 0 : held; // what comes instead is drawn on a cleared target
+        ApplyHeldClear();
         return RefuseLayer(this, "the driver refused the copy");
+    }
     ++layersRestored;
     return true;
 }
 
 HRESULT IDirect3DDevice9::Clear(DWORD, const void*, DWORD flags, D3DCOLOR colour, float z,
                                 DWORD stencil) {
+    ApplyHeldClear();                 // before the target may change
     if (!inScene) ChooseDrawTarget(); // a frame starts with a clear
     GLbitfield mask = 0;
     if (flags & D3DCLEAR_TARGET) {
@@ -821,11 +834,20 @@ HRESULT IDirect3DDevice9::Clear(DWORD, const void*, DWORD flags, D3DCOLOR colour
     clearColour = colour;
     clearZ = z;
     drawsSinceClear = 0;
+    heldClear = mask;
+    return D3D_OK;
+}
+
+// On the software rasteriser a cleared 800 x 600 target costs about 0.4 ms of writing colour
+// and depth, wasted on every frame whose kept layer covers it at once: so a clear waits here
+// until the target is used.
+void IDirect3DDevice9::ApplyHeldClear() {
+    if (!heldClear) return;
     // Clearing ignores the depth-write switch, as Direct3D's does.
     glDepthMask(GL_TRUE);
-    glClear(mask);
+    glClear(heldClear);
     glDepthMask(renderState[D3DRS_ZWRITEENABLE] ? GL_TRUE : GL_FALSE);
-    return D3D_OK;
+    heldClear = 0;
 }
 
 HRESULT IDirect3DDevice9::BeginScene() {
@@ -836,6 +858,7 @@ HRESULT IDirect3DDevice9::BeginScene() {
 
 HRESULT IDirect3DDevice9::EndScene() {
     if (!inScene) return D3DERR_INVALIDCALL;
+    ApplyHeldClear();
     inScene = false;
     return D3D_OK;
 }
@@ -862,6 +885,7 @@ int64_t IDirect3DDevice9::RefreshPeriodNs() const {
 }
 
 HRESULT IDirect3DDevice9::Present(const void*, const void*, HWND, const void*) {
+    ApplyHeldClear();
     if (keepPresentedFrame) {
         presentedFrame.resize((size_t)backBufferWidth * backBufferHeight);
         ReadBackBuffer(0, 0, backBufferWidth, backBufferHeight, presentedFrame.data());
@@ -918,6 +942,7 @@ IDirect3DTexture9* IDirect3DDevice9::CreateTextureFromArgb(const uint32_t* argb,
 }
 
 void IDirect3DDevice9::ReadBackBuffer(int x, int y, int w, int h, uint32_t* argb) {
+    ApplyHeldClear();
     std::vector<uint32_t> rows((size_t)w * h);
     glReadBuffer(pictureFramebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

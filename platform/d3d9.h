@@ -287,16 +287,22 @@ struct IDirect3DDevice9 {
     D3DCOLOR clearColour = 0;
     float clearZ = 0;
     uint32_t drawsSinceClear = 0;
+    // A Clear is held back until something draws on, copies, reads or shows the target, or the
+    // scene ends; a kept layer laid over the whole target first makes it needless (see
+    // RestoreLayer). The GL buffers it still has to clear; 0 when none is held.
+    unsigned heldClear = 0;
+    void ApplyHeldClear();
     int drawableWidth = 0, drawableHeight = 0; // the window's size at the last frame's start
 
     // A kept layer: a copy of the draw target's colour and depth, taken part-way through one
     // frame and put back at the same point of later frames, so a part of the picture that
     // stays the same is drawn once. KeepLayer copies the target into the layer (made, or made
     // again, at the target's size and with its depth format) and counts a new layerSerial;
-    // RestoreLayer copies the layer back over the whole target. Both return false when there
-    // is nothing to use: no framebuffer objects in the driver, an incomplete framebuffer, a
-    // copy the driver refuses, or (RestoreLayer) no layer kept for the current target. The
-    // first refusal writes one line to the debug log, and the device does not try again.
+    // RestoreLayer copies the layer back over the whole target, which drops a clear held back
+    // for it. Both return false when there is nothing to use: no framebuffer objects in the
+    // driver, an incomplete framebuffer, a copy the driver refuses, or (RestoreLayer) no layer
+    // kept for the current target. The first refusal writes one line to the debug log, and the
+    // device does not try again.
     bool KeepLayer();
     bool RestoreLayer();
     void DropLayer();

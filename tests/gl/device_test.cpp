@@ -140,6 +140,62 @@ TEST(Device, ClearedFrameReadsBackBlack) {
     w.engine.EndFrame();
 }
 
+// A clear waits until the target is used: whatever comes next, drawing, another clear, the end
+// of the scene or a read, sees the target as if it had been cleared at once.
+TEST(Device, AHeldBackClearIsThereForWhateverFollows) {
+    ScratchDir dir("device_held_clear");
+    GlWindow w;
+    ASSERT_TRUE(w.Ready());
+    IDirect3DDevice9* d = w.Device();
+    const uint32_t green = 0x40C080, grey = 0x505050;
+    const QuadVertex plate[4] = {{0, 0, 0, 0, 1, 0, 0, 1},
+                                 {0, 1, 0, 0, 1, 0, 0, 0},
+                                 {1, 1, 0, 0, 1, 0, 1, 0},
+                                 {1, 0, 0, 0, 1, 0, 1, 1}};
+    QuadRecord quad = w.engine.LoadVB_v2(plate, 4, 1);
+    ASSERT_NE(quad.g_pVB, nullptr);
+    quad.position = D3DXVECTOR3{-0.5f, -0.5f, 0};
+    auto startFrame = [&](uint32_t colour) {
+        w.engine.BeginFrame(Camera{{0, 0, -5}, {0, 0, 0}}, 800, 600);
+        d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000 | colour, 1.0f, 0);
+        w.engine.SetRenderState(D3DRS_LIGHTING, 0);
+        w.engine.SetRenderState(D3DRS_FOGENABLE, 0);
+    };
+    {
+        SCOPED_TRACE("a draw lands on the cleared target, not under a later clear");
+        startFrame(green);
+        w.engine.DrawQuad(quad);
+        EXPECT_NE(w.Pixel(400, 300) & 0xFFFFFF, green);
+        EXPECT_EQ(w.Pixel(5, 5) & 0xFFFFFF, green);
+        w.engine.EndFrame();
+    }
+    {
+        SCOPED_TRACE("a depth-only clear after a colour clear keeps the colour");
+        startFrame(grey);
+        d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+        EXPECT_EQ(w.Pixel(400, 300) & 0xFFFFFF, grey);
+        w.engine.EndFrame();
+    }
+    {
+        SCOPED_TRACE("the end of the scene clears what nothing drew on");
+        startFrame(green);
+        d->EndScene();
+        uint32_t raw = 0;
+        glReadPixels(400, 300, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, &raw);
+        EXPECT_EQ(raw & 0xFFFFFF, green);
+        d->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    {
+        SCOPED_TRACE("a depth clear to the near plane keeps a later draw away");
+        startFrame(grey);
+        d->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 0.0f, 0);
+        w.engine.DrawQuad(quad);
+        EXPECT_EQ(w.Pixel(400, 300) & 0xFFFFFF, grey);
+        w.engine.EndFrame();
+    }
+    w.engine.DeleteVB_v2(quad);
+}
+
 TEST(Device, DirectionalLightIsNormalisedAndLightsAGLLight) {
     ScratchDir dir("device_light");
     GlWindow w;
