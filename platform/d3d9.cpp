@@ -584,6 +584,7 @@ struct FramebufferCalls {
     PFNGLBINDRENDERBUFFERPROC bindRb;
     PFNGLRENDERBUFFERSTORAGEPROC storage;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC attach;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC attachTexture;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC status;
     PFNGLBLITFRAMEBUFFERPROC blit;
 };
@@ -602,12 +603,14 @@ static const FramebufferCalls* Framebuffers() {
             (PFNGLRENDERBUFFERSTORAGEPROC)SDL_GL_GetProcAddress("glRenderbufferStorage");
         calls.attach =
             (PFNGLFRAMEBUFFERRENDERBUFFERPROC)SDL_GL_GetProcAddress("glFramebufferRenderbuffer");
+        calls.attachTexture =
+            (PFNGLFRAMEBUFFERTEXTURE2DPROC)SDL_GL_GetProcAddress("glFramebufferTexture2D");
         calls.status =
             (PFNGLCHECKFRAMEBUFFERSTATUSPROC)SDL_GL_GetProcAddress("glCheckFramebufferStatus");
         calls.blit = (PFNGLBLITFRAMEBUFFERPROC)SDL_GL_GetProcAddress("glBlitFramebuffer");
         const bool all = calls.gen && calls.del && calls.bind && calls.genRb && calls.delRb &&
-                         calls.bindRb && calls.storage && calls.attach && calls.status &&
-                         calls.blit;
+                         calls.bindRb && calls.storage && calls.attach && calls.attachTexture &&
+                         calls.status && calls.blit;
         loaded = all ? 1 : -1;
     }
     return loaded > 0 ? &calls : nullptr;
@@ -696,8 +699,8 @@ void IDirect3DDevice9::DropLayer() {
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     f->del(1, &layerFramebuffer); // GL binds the default framebuffer if it was bound
-    GLuint buffers[2] = {layerColour, layerDepth};
-    f->delRb(2, buffers);
+    glDeleteTextures(1, &layerColour);
+    f->delRb(1, &layerDepth);
     if ((GLuint)bound != layerFramebuffer) f->bind(GL_FRAMEBUFFER, (GLuint)bound);
     layerFramebuffer = layerColour = layerDepth = layerTarget = 0;
 }
@@ -767,20 +770,31 @@ bool IDirect3DDevice9::KeepLayer() {
         bool withStencil = false;
         const GLenum depthFormat = TargetDepthFormat(&withStencil);
         if (!depthFormat) return RefuseLayer(this, "unusual depth buffer");
-        GLuint fb = 0, buffers[2] = {0, 0};
+        GLuint fb = 0, colour = 0, depth = 0;
         f->gen(1, &fb);
-        f->genRb(2, buffers);
-        layerFramebuffer = fb, layerColour = buffers[0], layerDepth = buffers[1];
+        glGenTextures(1, &colour);
+        f->genRb(1, &depth);
+        layerFramebuffer = fb, layerColour = colour, layerDepth = depth;
         layerTarget = pictureFramebuffer;
         layerStencil = withStencil;
         f->bind(GL_FRAMEBUFFER, fb);
-        f->bindRb(GL_RENDERBUFFER, buffers[0]);
-        f->storage(GL_RENDERBUFFER, GL_RGBA8, backBufferWidth, backBufferHeight);
-        f->attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-        f->bindRb(GL_RENDERBUFFER, buffers[1]);
+        // The colour is a texture described as BGRA words: Mesa's software rasteriser then
+        // stores it in the window's own byte order, and the copy back is a plain memory copy
+        // (about 0.1 ms at 800 x 600) instead of one drawn through a shader (about 1.4 ms). A
+        // renderbuffer, or a sized internal format, gets another order there.
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, colour);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, backBufferWidth, backBufferHeight, 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glBindTexture(GL_TEXTURE_2D, (GLuint)bound);
+        f->attachTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        f->bindRb(GL_RENDERBUFFER, depth);
         f->storage(GL_RENDERBUFFER, depthFormat, backBufferWidth, backBufferHeight);
         f->attach(GL_FRAMEBUFFER, withStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                  GL_RENDERBUFFER, buffers[1]);
+                  GL_RENDERBUFFER, depth);
         f->bindRb(GL_RENDERBUFFER, 0);
         const bool complete = f->status(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         f->bind(GL_FRAMEBUFFER, pictureFramebuffer);

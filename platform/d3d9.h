@@ -306,7 +306,8 @@ struct IDirect3DDevice9 {
     bool KeepLayer();
     bool RestoreLayer();
     void DropLayer();
-    unsigned layerFramebuffer = 0, layerColour = 0, layerDepth = 0;
+    unsigned layerFramebuffer = 0;
+    unsigned layerColour = 0, layerDepth = 0; // a texture, a renderbuffer
     unsigned layerTarget = 0;    // the framebuffer the layer was kept from (0: the window)
     uint32_t layerSerial = 0;    // counts the layers kept
     uint32_t layersRestored = 0; // and the times one was put back
