@@ -616,11 +616,30 @@ static const FramebufferCalls* Framebuffers() {
     return loaded > 0 ? &calls : nullptr;
 }
 
+// A colour texture to draw into and copy between. It is described as BGRA words: Mesa's software
+// rasteriser then stores it in the window's own byte order, and a copy from it to the window or
+// to another such texture is a plain memory copy (about 0.1 ms at 800 x 600) instead of one
+// drawn through a shader (about 1.4 ms). A renderbuffer, or a sized internal format, gets another
+// order there. Leaves the bound texture as it was.
+static GLuint CreateColourTexture(int width, int height) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 nullptr);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)bound);
+    return name;
+}
+
 static void DropPictureFramebuffer(IDirect3DDevice9* d, const FramebufferCalls* f) {
     f->bind(GL_FRAMEBUFFER, 0);
     f->del(1, &d->pictureFramebuffer);
-    GLuint buffers[2] = {d->pictureColour, d->pictureDepth};
-    f->delRb(2, buffers);
+    glDeleteTextures(1, &d->pictureColour);
+    f->delRb(1, &d->pictureDepth);
     d->pictureFramebuffer = d->pictureColour = d->pictureDepth = 0;
 }
 
@@ -640,20 +659,19 @@ void IDirect3DDevice9::ChooseDrawTarget() {
         return;
     }
     if (pictureFramebuffer) return;
-    GLuint fb = 0, buffers[2] = {0, 0};
+    GLuint fb = 0, depth = 0;
     f->gen(1, &fb);
-    f->genRb(2, buffers);
+    f->genRb(1, &depth);
     f->bind(GL_FRAMEBUFFER, fb);
-    f->bindRb(GL_RENDERBUFFER, buffers[0]);
-    f->storage(GL_RENDERBUFFER, GL_RGBA8, backBufferWidth, backBufferHeight);
-    f->attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
-    f->bindRb(GL_RENDERBUFFER, buffers[1]);
+    const GLuint colour = CreateColourTexture(backBufferWidth, backBufferHeight);
+    f->attachTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    f->bindRb(GL_RENDERBUFFER, depth);
     f->storage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, backBufferWidth, backBufferHeight);
-    f->attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    f->attach(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     f->bindRb(GL_RENDERBUFFER, 0);
     pictureFramebuffer = fb;
-    pictureColour = buffers[0];
-    pictureDepth = buffers[1];
+    pictureColour = colour;
+    pictureDepth = depth;
     if (f->status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) DropPictureFramebuffer(this, f);
 }
 
@@ -770,26 +788,14 @@ bool IDirect3DDevice9::KeepLayer() {
         bool withStencil = false;
         const GLenum depthFormat = TargetDepthFormat(&withStencil);
         if (!depthFormat) return RefuseLayer(this, "unusual depth buffer");
-        GLuint fb = 0, colour = 0, depth = 0;
+        GLuint fb = 0, depth = 0;
         f->gen(1, &fb);
-        glGenTextures(1, &colour);
+        const GLuint colour = CreateColourTexture(backBufferWidth, backBufferHeight);
         f->genRb(1, &depth);
         layerFramebuffer = fb, layerColour = colour, layerDepth = depth;
         layerTarget = pictureFramebuffer;
         layerStencil = withStencil;
         f->bind(GL_FRAMEBUFFER, fb);
-        // The colour is a texture described as BGRA words: Mesa's software rasteriser then
-        // stores it in the window's own byte order, and the copy back is a plain memory copy
-        // (about 0.1 ms at 800 x 600) instead of one drawn through a shader (about 1.4 ms). A
-        // renderbuffer, or a sized internal format, gets another order there.
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        glBindTexture(GL_TEXTURE_2D, colour);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, backBufferWidth, backBufferHeight, 0, GL_BGRA,
-                     GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-        glBindTexture(GL_TEXTURE_2D, (GLuint)bound);
         f->attachTexture(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
         f->bindRb(GL_RENDERBUFFER, depth);
         f->storage(GL_RENDERBUFFER, depthFormat, backBufferWidth, backBufferHeight);

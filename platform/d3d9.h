@@ -274,7 +274,8 @@ struct IDirect3DDevice9 {
     // While the window is larger than the back buffer (full screen), frames are drawn into a
     // framebuffer of the back buffer's size and Present shows it stretched at its own shape,
     // with black bars (see FitPicture). Zero while drawing straight into the window.
-    unsigned pictureFramebuffer = 0, pictureColour = 0, pictureDepth = 0;
+    unsigned pictureFramebuffer = 0;
+    unsigned pictureColour = 0, pictureDepth = 0; // a texture, a renderbuffer
     // Picks the target for the frame about to be drawn; the first Clear of a frame calls it.
     void ChooseDrawTarget();
 

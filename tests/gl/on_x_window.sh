@@ -9,5 +9,5 @@ BUILD_DIR=$4
 start_display
 cd "$BUILD_DIR" || fail "no build directory"
 SDL_VIDEODRIVER=x11 "$GL_TESTS" \
-    --gtest_filter='WorldFrame.*:WorldGameFrame.*:FullScreenPicture/*:Device.AHeldBack*' ||
+    --gtest_filter='WorldFrame.*:WorldGameFrame.*:*FullScreenPicture.*:Device.AHeldBack*' ||
     fail "the picture tests failed on an X window"

@@ -16,6 +16,7 @@
 #include "platform/debug_log.h"
 #include "shell/startup_resources.h"
 #include "state/game_state.h"
+#include "platform/sdl_window.h"
 #include "tests/test_support.h"
 #include "render/drawable_records.h"
 #include "world/world.h"
@@ -23,6 +24,7 @@
 #include "game/board.h"
 #include "shell/run_frame.h"
 
+#include <SDL.h>
 #include <SDL_opengl.h>
 
 namespace fs = std::filesystem;
@@ -247,6 +249,34 @@ TEST_F(WorldFrame, KeptWorldLooksAsDrawnPlainlyWhileTheSwayMoves) {
         // Two frames to see the world stand still and keep it, three put it back.
         EXPECT_EQ(gl->Device()->layersRestored - restored, 3u);
     }
+    SetFakeClock(false);
+}
+
+// In a window larger than the picture (the full screen) frames are drawn into a framebuffer of
+// their own, and the layer is kept from and put back into that one: the title still looks as
+// drawn plainly there, and the layer is used.
+TEST_F(WorldFrame, KeptWorldInTheFullScreenLooksAsDrawnPlainly) {
+    SetFakeClock(true, 123456);
+    game.process.camera = Camera{{0, 0, -5}, {0, 0, 0}};
+    SDL_SetWindowSize(SdlWindowOf(gl->hwnd), 1024, 768);
+    for (const char* name : {"Lagoon", "Garden"}) { // a still world and a swaying one
+        SCOPED_TRACE(name);
+        ForceLoadWorld(WorldFile(name).c_str());
+        const uint32_t restored = gl->Device()->layersRestored;
+        for (int step = 0; step < 4; ++step) {
+            SCOPED_TRACE(step);
+            AdvanceFakeClock(1700);
+            game.world.plainDrawing = true;
+            Frame(Title);
+            const std::vector<uint32_t> plain = Frame(Title);
+            ASSERT_NE(gl->Device()->pictureFramebuffer, 0u) << "not drawn as in a full screen";
+            game.world.plainDrawing = false;
+            const std::vector<uint32_t> kept = Frame(Title);
+            EXPECT_SAME_PICTURE(plain, kept);
+        }
+        EXPECT_EQ(gl->Device()->layersRestored - restored, 2u);
+    }
+    SDL_SetWindowSize(SdlWindowOf(gl->hwnd), screenW, screenH);
     SetFakeClock(false);
 }
 
