@@ -3,10 +3,12 @@
 # generator seeded by VEXLO_RANDOM_PLAY_SEED (printed first), for VEXLO_RANDOM_PLAY_SECONDS (40
 # by default; longer runs by hand). Half the moves are bursts of clicks on the middle of the
 # cube, which empties boards and so ends games; the others hit the menus' buttons, go anywhere,
-# press keys, type initials and user names, turn the wheel or drag. Message boxes are answered, the score service runs on loopback for the uploads, and
-# a game the player quits is started again. Fails on a crash, a sanitizer report, a game that
-# stops answering, an exit other than a clean one, or a score table that is not 80 bytes. The
-# moves follow the seed; their timing follows the machine, so a replay is close, not exact.
+# press keys, type initials and user names, turn the wheel or drag. Message boxes are answered,
+# the score service runs on loopback for the uploads and the daily runs, and a game the player
+# quits is started again. Fails on a crash, a sanitizer report, a game that stops answering, an
+# exit other than a clean one, a score table that is not 80 bytes, or a day's best that is not
+# one line of a day and a score. The moves follow the seed; their timing follows the machine, so
+# a replay is close, not exact.
 source "$(dirname "$0")/lib.bash"
 SERVICE_BIN=$(dirname "$GAME_SRC")/service/vexlo-scores
 [ -x "$SERVICE_BIN" ] || fail "no score service at $SERVICE_BIN"
@@ -45,19 +47,21 @@ check_exit() {
 pick() { echo "${@:$((RANDOM % $# + 1)):1}"; }
 # Button corners on the menus, as the other scripts name them: the game types and "More..." on
 # the title page, "Play!", "Quit" and "Quit Game", "Continue" after the initials, the upload
-# screen's buttons, "Save" and the options.
+# screen's buttons, "Save" and the options, "Daily Vuvo" on the second page and "Today's table" on
+# its introduction.
 buttons=("-0.75 0.9" "-0.75 0.5" "-0.75 0.1" "-0.75 -0.3" "-0.75 -0.7" "1.141 -2.04"
-    "1.141 -2.04" "-0.85 0.65" "-2.59 -0.25" "-2.64 -2.04" "-2.64 0.65")
+    "1.141 -2.04" "-0.85 0.65" "-2.59 -0.25" "-2.64 -2.04" "-2.64 0.65" "-0.75 -1.1"
+    "-0.75 -2.04")
 
-# A new game from the title page: one of its game types (or Zozo Zara behind "More..."), then
-# "Play!". Elsewhere these clicks are just more random clicks.
+# A new game from the title page: one of its game types (or Zozo Zara or Daily Vuvo behind
+# "More..."), then "Play!". Elsewhere these clicks are just more random clicks.
 new_game() {
     local mode
-    mode=$(pick "0.9" "0.5" "0.1" "more")
-    if [ "$mode" = more ]; then
+    mode=$(pick "0.9" "0.5" "0.1" "more" "daily")
+    if [ "$mode" = more ] || [ "$mode" = daily ]; then
         read -r bx by < <(centre -0.75 -0.3)
         click_at "$bx" "$by"
-        mode=0.9
+        if [ "$mode" = daily ]; then mode=-1.1; else mode=0.9; fi
     fi
     read -r bx by < <(centre -0.75 "$mode")
     click_at "$bx" "$by"
@@ -120,5 +124,13 @@ for table in data/Scores/*.VXS; do
     [ -e "$table" ] || continue
     [ "$(stat -c %s "$table")" -eq 80 ] || fail "seed $seed: $table is not an 80-byte table"
 done
+# The day's best: one line, the day and the score.
+if [ -e data/Scores/Daily.dat ]; then
+    [ "$(wc -l <data/Scores/Daily.dat)" -eq 1 ] &&
+        grep -qxE '[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]+' data/Scores/Daily.dat ||
+        fail "seed $seed: the day's best is not one line of a day and a score: $(head -c 200 data/Scores/Daily.dat)"
+fi
 tables=$(ls data/Scores/*.VXS 2>/dev/null | wc -l)
-echo "random_play: ok, seed $seed, $actions actions, $starts starts, $tables tables written"
+runs=$(grep -c "POST /Vexlo/daily.php" "$OUT/service.log" || true)
+best=$(cat data/Scores/Daily.dat 2>/dev/null || echo none)
+echo "random_play: ok, seed $seed, $actions actions, $starts starts, $tables tables written, $runs daily runs sent, best of the day: $best"
