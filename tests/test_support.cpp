@@ -122,6 +122,14 @@ GlWindow::~GlWindow() {
     ResetMessageQueue();
 }
 
+QuadRecord LoadPlate(D3DEngine& engine, float width, float height) {
+    const QuadVertex corners[4] = {{0, 0, 0, 0, 1, 0, 0, 1},
+                                   {0, height, 0, 0, 1, 0, 0, 0},
+                                   {width, height, 0, 0, 1, 0, 1, 0},
+                                   {width, 0, 0, 0, 1, 0, 1, 1}};
+    return engine.LoadVB_v2(corners, 4, 1);
+}
+
 uint32_t GlWindow::Pixel(int x, int y) const {
     uint32_t p = 0;
     if (Ready()) Device()->ReadBackBuffer(x, y, 1, 1, &p);

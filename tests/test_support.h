@@ -71,6 +71,10 @@ struct GlWindow {
     uint32_t Pixel(int x, int y) const;
 };
 
+// A flat plate in the x-y plane from the origin to (width, height), facing the camera, one
+// material: drawn with lighting and fog off it shows plainly where it lies.
+QuadRecord LoadPlate(D3DEngine& engine, float width, float height);
+
 // The real start-up (InitGame) in a scratch directory that sees the built demo_data, and the real
 // shutdown when it goes. Message boxes are recorded, the cursor is the test cursor.
 struct RunningGame {

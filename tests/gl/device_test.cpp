@@ -148,11 +148,7 @@ TEST(Device, AHeldBackClearIsThereForWhateverFollows) {
     ASSERT_TRUE(w.Ready());
     IDirect3DDevice9* d = w.Device();
     const uint32_t green = 0x40C080, grey = 0x505050;
-    const QuadVertex plate[4] = {{0, 0, 0, 0, 1, 0, 0, 1},
-                                 {0, 1, 0, 0, 1, 0, 0, 0},
-                                 {1, 1, 0, 0, 1, 0, 1, 0},
-                                 {1, 0, 0, 0, 1, 0, 1, 1}};
-    QuadRecord quad = w.engine.LoadVB_v2(plate, 4, 1);
+    QuadRecord quad = LoadPlate(w.engine, 1, 1);
     ASSERT_NE(quad.g_pVB, nullptr);
     quad.position = D3DXVECTOR3{-0.5f, -0.5f, 0};
     auto startFrame = [&](uint32_t colour) {

@@ -47,11 +47,7 @@ TEST_P(FullScreenPicture, KeepsItsShapeAndPicksThroughTheWindowPixels) {
     IDirect3DDevice9* d = gl.Device();
 
     // The same plate as the drawn-button picking: its top edge found in the picture's pixels.
-    const QuadVertex plateVertices[4] = {{0, 0, 0, 0, 1, 0, 0, 1},
-                                         {0, 0.4f, 0, 0, 1, 0, 0, 0},
-                                         {1.5f, 0.4f, 0, 0, 1, 0, 1, 0},
-                                         {1.5f, 0, 0, 0, 1, 0, 1, 1}};
-    QuadRecord plate = gl.engine.LoadVB_v2(plateVertices, 4, 1);
+    QuadRecord plate = LoadPlate(gl.engine, 1.5f, 0.4f);
     ASSERT_NE(plate.g_pVB, nullptr);
     for (float y : {1.4f, -2.04f}) {
         SCOPED_TRACE("plate at y = " + std::to_string(y));

@@ -19,12 +19,6 @@ struct OptionSize {
 
 const OptionSize optionSizes[] = {{800, 600}, {1024, 768}, {640, 480}};
 
-// A plate the size of a menu button, 1.5 × 0.4 world units, lower-left corner at its position.
-const QuadVertex plateVertices[4] = {{0, 0, 0, 0, 1, 0, 0, 1},
-                                     {0, 0.4f, 0, 0, 1, 0, 0, 0},
-                                     {1.5f, 0.4f, 0, 0, 1, 0, 1, 0},
-                                     {1.5f, 0, 0, 0, 1, 0, 1, 1}};
-
 // Plate positions whose top edges fall near the top and near the bottom of the window.
 const float plateHeights[] = {1.4f, -2.04f};
 
@@ -44,7 +38,8 @@ TEST_P(PickingDrawn, ThePickPointFollowsTheDrawnPlate) {
     ASSERT_EQ(d->backBufferWidth, size.width - WindowFrameWidth);
     ASSERT_EQ(d->backBufferHeight, size.height - WindowFrameHeight);
 
-    QuadRecord plate = gl.engine.LoadVB_v2(plateVertices, 4, 1);
+    // A plate the size of a menu button, lower-left corner at its position.
+    QuadRecord plate = LoadPlate(gl.engine, 1.5f, 0.4f);
     ASSERT_NE(plate.g_pVB, nullptr);
     for (float y : plateHeights) {
         SCOPED_TRACE("plate at y = " + std::to_string(y));

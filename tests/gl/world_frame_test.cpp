@@ -227,54 +227,41 @@ TEST_F(WorldFrame, TitleOverAWorldKeepsItsButtonsAndCaptions) {
 // The still part of a world is drawn once and put back on later frames, the swaying object
 // drawn over it each frame. Frame after frame, with the clock running and the sway moving, the
 // title looks as it does with every object drawn plainly, and the layer is really used. The
-// frames alternate between both ways, each with the sway set by a frame at the same clock.
+// frames alternate between both ways, each with the sway set by a frame at the same clock. In a
+// window larger than the picture (the full screen) frames are drawn into a framebuffer of their
+// own, and the layer is kept from and put back into that one.
 TEST_F(WorldFrame, KeptWorldLooksAsDrawnPlainlyWhileTheSwayMoves) {
+    struct WindowCase {
+        const char* name;
+        int width, height;
+    };
+    const WindowCase windows[] = {{"the picture's own size", screenW, screenH},
+                                  {"a full screen", 1024, 768}};
     SetFakeClock(true, 123456);
     game.process.camera = Camera{{0, 0, -5}, {0, 0, 0}};
-    for (const char* name : kWorlds) {
-        SCOPED_TRACE(name);
-        ForceLoadWorld(WorldFile(name).c_str());
-        ASSERT_NE(game.world.objects, nullptr);
-        const uint32_t restored = gl->Device()->layersRestored;
-        for (int step = 0; step < 5; ++step) {
-            SCOPED_TRACE(step);
-            AdvanceFakeClock(1700);
-            game.world.plainDrawing = true;
-            Frame(Title); // sets the sway for this clock
-            const std::vector<uint32_t> plain = Frame(Title);
-            game.world.plainDrawing = false;
-            const std::vector<uint32_t> kept = Frame(Title);
-            EXPECT_SAME_PICTURE(plain, kept);
+    for (const WindowCase& window : windows) {
+        SCOPED_TRACE(window.name);
+        SDL_SetWindowSize(SdlWindowOf(gl->hwnd), window.width, window.height);
+        for (const char* name : kWorlds) {
+            SCOPED_TRACE(name);
+            ForceLoadWorld(WorldFile(name).c_str());
+            ASSERT_NE(game.world.objects, nullptr);
+            const uint32_t restored = gl->Device()->layersRestored;
+            for (int step = 0; step < 5; ++step) {
+                SCOPED_TRACE(step);
+                AdvanceFakeClock(1700);
+                game.world.plainDrawing = true;
+                Frame(Title); // sets the sway for this clock
+                const std::vector<uint32_t> plain = Frame(Title);
+                ASSERT_EQ(gl->Device()->pictureFramebuffer != 0, window.width != screenW)
+                    << "drawn into the wrong target";
+                game.world.plainDrawing = false;
+                const std::vector<uint32_t> kept = Frame(Title);
+                EXPECT_SAME_PICTURE(plain, kept);
+            }
+            // Two frames to see the world stand still and keep it, three put it back.
+            EXPECT_EQ(gl->Device()->layersRestored - restored, 3u);
         }
-        // Two frames to see the world stand still and keep it, three put it back.
-        EXPECT_EQ(gl->Device()->layersRestored - restored, 3u);
-    }
-    SetFakeClock(false);
-}
-
-// In a window larger than the picture (the full screen) frames are drawn into a framebuffer of
-// their own, and the layer is kept from and put back into that one: the title still looks as
-// drawn plainly there, and the layer is used.
-TEST_F(WorldFrame, KeptWorldInTheFullScreenLooksAsDrawnPlainly) {
-    SetFakeClock(true, 123456);
-    game.process.camera = Camera{{0, 0, -5}, {0, 0, 0}};
-    SDL_SetWindowSize(SdlWindowOf(gl->hwnd), 1024, 768);
-    for (const char* name : {"Lagoon", "Garden"}) { // a still world and a swaying one
-        SCOPED_TRACE(name);
-        ForceLoadWorld(WorldFile(name).c_str());
-        const uint32_t restored = gl->Device()->layersRestored;
-        for (int step = 0; step < 4; ++step) {
-            SCOPED_TRACE(step);
-            AdvanceFakeClock(1700);
-            game.world.plainDrawing = true;
-            Frame(Title);
-            const std::vector<uint32_t> plain = Frame(Title);
-            ASSERT_NE(gl->Device()->pictureFramebuffer, 0u) << "not drawn as in a full screen";
-            game.world.plainDrawing = false;
-            const std::vector<uint32_t> kept = Frame(Title);
-            EXPECT_SAME_PICTURE(plain, kept);
-        }
-        EXPECT_EQ(gl->Device()->layersRestored - restored, 2u);
     }
     SDL_SetWindowSize(SdlWindowOf(gl->hwnd), screenW, screenH);
     SetFakeClock(false);
