@@ -60,16 +60,27 @@ BoxRecorder::~BoxRecorder() {
     SetMessageBoxRecorder(nullptr);
 }
 
-int ClosedPort() {
+int LoopbackSocket(int* port) {
+    *port = 0;
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr = {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, (sockaddr*)&addr, sizeof addr);
     socklen_t len = sizeof addr;
-    getsockname(fd, (sockaddr*)&addr, &len);
-    close(fd);
-    return ntohs(addr.sin_port);
+    if (fd < 0 || bind(fd, (sockaddr*)&addr, sizeof addr) != 0 ||
+        getsockname(fd, (sockaddr*)&addr, &len) != 0) {
+        if (fd >= 0) close(fd);
+        return -1;
+    }
+    *port = ntohs(addr.sin_port);
+    return fd;
+}
+
+int ClosedPort() {
+    int port = 0;
+    int fd = LoopbackSocket(&port);
+    if (fd >= 0) close(fd);
+    return port;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -39,6 +39,8 @@ struct BoxRecorder {
     static std::vector<MessageBoxRecord> boxes;
 };
 
+// A TCP socket bound to a free loopback port, which it stores in *port; -1 when none is had.
+int LoopbackSocket(int* port);
 // A loopback port nobody listens on: bound once, then let go.
 int ClosedPort();
 

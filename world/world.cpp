@@ -271,12 +271,17 @@ struct WorldDraw {
     D3DEngine* engine;
 };
 
+// Sets the device fog to the object's own, as drawing it does.
+void ApplyObjectFog(const ObjectFog& fog, D3DEngine* engine) {
+    engine->SetRenderState(D3DRS_FOGENABLE, (uint32_t)fog.fogEnabled);
+    engine->SetRenderState(D3DRS_FOGSTART, FloatBits(fog.fogStart));
+    engine->SetRenderState(D3DRS_FOGEND, FloatBits(fog.fogEnd));
+    engine->SetRenderState(D3DRS_FOGCOLOR, fog.fogColour);
+}
+
 void DrawObject(World& w, uint32_t i, const WorldDraw& d) {
     const ObjectFog& fog = w.objectFog[i];
-    d.engine->SetRenderState(D3DRS_FOGENABLE, (uint32_t)fog.fogEnabled);
-    d.engine->SetRenderState(D3DRS_FOGSTART, FloatBits(fog.fogStart));
-    d.engine->SetRenderState(D3DRS_FOGEND, FloatBits(fog.fogEnd));
-    d.engine->SetRenderState(D3DRS_FOGCOLOR, fog.fogColour);
+    ApplyObjectFog(fog, d.engine);
     d.engine->DrawMesh(w.objects[i], d.tx, d.ty, d.tz, d.yaw, d.pitch, d.roll);
     if (i == 2 && fog.fogColour == swayFogColour) {
         // ±0.05 rad of roll and ±0.04 of pitch, about 9.4 s a swing, shown from the next
@@ -290,11 +295,7 @@ void DrawObject(World& w, uint32_t i, const WorldDraw& d) {
 // The device state as drawing the world object by object would leave it after object i,
 // without drawing it again.
 void LeaveObjectState(const World& w, uint32_t i, const WorldDraw& d) {
-    const ObjectFog& fog = w.objectFog[i];
-    d.engine->SetRenderState(D3DRS_FOGENABLE, (uint32_t)fog.fogEnabled);
-    d.engine->SetRenderState(D3DRS_FOGSTART, FloatBits(fog.fogStart));
-    d.engine->SetRenderState(D3DRS_FOGEND, FloatBits(fog.fogEnd));
-    d.engine->SetRenderState(D3DRS_FOGCOLOR, fog.fogColour);
+    ApplyObjectFog(w.objectFog[i], d.engine);
     d.engine->LeaveMeshState(w.objects[i], d.tx, d.ty, d.tz, d.yaw, d.pitch, d.roll);
 }
 

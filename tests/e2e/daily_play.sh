@@ -7,19 +7,7 @@
 # plays it again and stores it, and the day's table lists the score. A second game the same day
 # with the service gone fails to upload with the usual message and keeps the best of the day.
 source "$(dirname "$0")/lib.bash"
-SERVICE_BIN=$(dirname "$GAME_SRC")/service/vexlo-scores
-[ -x "$SERVICE_BIN" ] || fail "no score service at $SERVICE_BIN"
-source "$(dirname "$0")/../service/service_lib.bash"
-
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    stop_service
-    stop_display
-}
-trap cleanup EXIT
-
-start_service "$OUT/service.log" --db "sqlite:$OUT/scores.db"
-export VEXLO_SCORE_SERVICE=$BASE
+serve_scores
 [ "$(create_user Tester1)" = 200 ] || fail "Tester1 was not created"
 note_opened_pages
 # Whether the browser was asked for page number N (1 = the first); waits a moment for it.

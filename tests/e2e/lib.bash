@@ -41,6 +41,23 @@ stop_display() {
 }
 trap stop_display EXIT
 
+# serve_scores: the real score service on a loopback port, on SQLite in OUT, with the game
+# pointed at it (VEXLO_SCORE_SERVICE); the game ($pid), the service and the display end with the
+# script. Defines what service_lib.bash defines (create_user, submit, stop_service, ...).
+serve_scores() {
+    SERVICE_BIN=$(dirname "$GAME_SRC")/service/vexlo-scores
+    [ -x "$SERVICE_BIN" ] || fail "no score service at $SERVICE_BIN"
+    source "$(dirname "${BASH_SOURCE[0]}")/../service/service_lib.bash"
+    trap 'end_game_and_service' EXIT
+    start_service "$OUT/service.log" --db "sqlite:$OUT/scores.db"
+    export VEXLO_SCORE_SERVICE=$BASE
+}
+end_game_and_service() {
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    stop_service
+    stop_display
+}
+
 # Window ids of top-level windows titled exactly NAME. (xdotool's name search misses titles
 # stored as UTF-8 strings, as SDL's message boxes store theirs.)
 find_windows() {

@@ -10,21 +10,11 @@
 # one line of a day and a score. The moves follow the seed; their timing follows the machine, so
 # a replay is close, not exact.
 source "$(dirname "$0")/lib.bash"
-SERVICE_BIN=$(dirname "$GAME_SRC")/service/vexlo-scores
-[ -x "$SERVICE_BIN" ] || fail "no score service at $SERVICE_BIN"
-source "$(dirname "$0")/../service/service_lib.bash"
 seed=${VEXLO_RANDOM_PLAY_SEED:-$(date +%s)}
 seconds=${VEXLO_RANDOM_PLAY_SECONDS:-40}
 echo "random_play: seed $seed for ${seconds}s (replay: VEXLO_RANDOM_PLAY_SEED=$seed)"
 RANDOM=$seed
-cleanup() {
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    stop_service
-    stop_display
-}
-trap cleanup EXIT
-start_service "$OUT/service.log" --db "sqlite:$OUT/scores.db"
-export VEXLO_SCORE_SERVICE=$BASE
+serve_scores
 note_opened_pages
 start_display
 cd "$GAME"

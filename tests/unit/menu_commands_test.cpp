@@ -382,37 +382,65 @@ bool CollectUploadAnswer() {
     return !game.menu.uploadPending;
 }
 
+namespace {
+
+// A loopback service that answers one request with `replyBody` and keeps the request, body and
+// all (read up to its Content-Length).
+struct OneShotService {
+    int listener = -1;
+    int port = 0;
+    std::string request;
+    std::thread thread;
+    explicit OneShotService(std::string replyBody) {
+        listener = LoopbackSocket(&port);
+        listen(listener, 1);
+        thread = std::thread([this, replyBody] {
+            // Gives up after a few seconds, so a click that sends nothing fails instead of
+            // hanging.
+            pollfd waiting = {listener, POLLIN, 0};
+            if (poll(&waiting, 1, 5000) <= 0) return;
+            int fd = accept(listener, nullptr, nullptr);
+            timeval limit = {5, 0};
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            char chunk[1024];
+            size_t want = std::string::npos;
+            while (want == std::string::npos || request.size() < want) {
+                ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+                if (n <= 0) break;
+                request.append(chunk, (size_t)n);
+                size_t end = request.find("\r\n\r\n");
+                size_t length = request.find("Content-Length: ");
+                if (end != std::string::npos)
+                    want =
+                        end + 4 + (length < end ? (size_t)atol(request.c_str() + length + 16) : 0);
+            }
+            std::string reply =
+                "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(replyBody.size()) +
+                "\r\nConnection: close\r\n\r\n" + replyBody;
+            send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+            close(fd);
+        });
+        setenv("VEXLO_SCORE_SERVICE", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    }
+    // Waits for the exchange to be over (or given up), so the request can be read.
+    void Finish() {
+        if (thread.joinable()) thread.join();
+    }
+    ~OneShotService() {
+        Finish();
+        close(listener);
+        unsetenv("VEXLO_SCORE_SERVICE");
+    }
+    std::string Body() const { return request.substr(request.find("\r\n\r\n") + 4); }
+};
+
+} // namespace
+
 // "Upload!" sends the score beside the loop and shows the service's answer when it comes; the
 // screen stays, its buttons wait meanwhile, and the name is remembered for the next run.
 TEST_F(MenuCommands, UploadSendsTheScoreAndKeepsTheAnswer) {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = {};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, (sockaddr*)&addr, sizeof addr), 0);
-    socklen_t len = sizeof addr;
-    getsockname(listener, (sockaddr*)&addr, &len);
-    listen(listener, 1);
-    std::string request;
-    std::thread server([&] {
-        // Gives up after a few seconds, so a click that sends nothing fails instead of hanging.
-        pollfd waiting = {listener, POLLIN, 0};
-        if (poll(&waiting, 1, 5000) <= 0) return;
-        int fd = accept(listener, nullptr, nullptr);
-        timeval limit = {5, 0};
-        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-        char chunk[1024];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-            if (n <= 0) break;
-            request.append(chunk, (size_t)n);
-        }
-        const char reply[] = "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nConnection: close\r\n\r\n1ok";
-        send(fd, reply, sizeof reply - 1, MSG_NOSIGNAL);
-        close(fd);
-    });
-    setenv("VEXLO_SCORE_SERVICE",
-           ("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port))).c_str(), 1);
+    OneShotService service("1ok");
+    ASSERT_GT(service.port, 0);
     game.menu.menuScreen = UploadScore;
     game.play.gameType = ClassicVuvo;
     game.play.scoreState.score = 250;
@@ -426,17 +454,16 @@ TEST_F(MenuCommands, UploadSendsTheScoreAndKeepsTheAnswer) {
     OnMenuClick(); // and "Don't upload" waits too
     EXPECT_EQ(game.menu.menuScreen, UploadScore);
     EXPECT_TRUE(CollectUploadAnswer());
-    server.join();
-    close(listener);
-    unsetenv("VEXLO_SCORE_SERVICE");
+    service.Finish();
     EXPECT_EQ(ReadFile("data/Scores/User.dat"), "Bob7\n");
     game.menu.userName[0] = 0;
     LoadUserName();
     EXPECT_STREQ(game.menu.userName, "Bob7");
     EXPECT_EQ(game.menu.userNameLength, 4);
 
-    EXPECT_EQ(request.rfind("GET /Vexlo/submit.php?userid=Bob7&score=250&type=1&code=", 0), 0u)
-        << request;
+    EXPECT_EQ(service.request.rfind("GET /Vexlo/submit.php?userid=Bob7&score=250&type=1&code=", 0),
+              0u)
+        << service.request;
     EXPECT_EQ(game.menu.uploadStatus, '1');
     EXPECT_EQ(game.menu.menuScreen, UploadScore);
     EXPECT_TRUE(sounds.empty());
@@ -504,57 +531,6 @@ TEST_F(MenuCommands, BackgroundOnShowsAWorldAtOnce) {
 
 namespace {
 
-// A loopback service that answers one request with `replyBody` and keeps the request, body and
-// all (read up to its Content-Length).
-struct OneShotService {
-    int listener = -1;
-    int port = 0;
-    std::string request;
-    std::thread thread;
-    explicit OneShotService(std::string replyBody) {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr = {};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener, (sockaddr*)&addr, sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(listener, (sockaddr*)&addr, &len);
-        port = ntohs(addr.sin_port);
-        listen(listener, 1);
-        thread = std::thread([this, replyBody] {
-            pollfd waiting = {listener, POLLIN, 0};
-            if (poll(&waiting, 1, 5000) <= 0) return;
-            int fd = accept(listener, nullptr, nullptr);
-            timeval limit = {5, 0};
-            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-            char chunk[1024];
-            size_t want = std::string::npos;
-            while (want == std::string::npos || request.size() < want) {
-                ssize_t n = recv(fd, chunk, sizeof chunk, 0);
-                if (n <= 0) break;
-                request.append(chunk, (size_t)n);
-                size_t end = request.find("\r\n\r\n");
-                size_t length = request.find("Content-Length: ");
-                if (end != std::string::npos)
-                    want =
-                        end + 4 + (length < end ? (size_t)atol(request.c_str() + length + 16) : 0);
-            }
-            std::string reply =
-                "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(replyBody.size()) +
-                "\r\nConnection: close\r\n\r\n" + replyBody;
-            send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
-            close(fd);
-        });
-        setenv("VEXLO_SCORE_SERVICE", ("http://127.0.0.1:" + std::to_string(port)).c_str(), 1);
-    }
-    ~OneShotService() {
-        thread.join();
-        close(listener);
-        unsetenv("VEXLO_SCORE_SERVICE");
-    }
-    std::string Body() const { return request.substr(request.find("\r\n\r\n") + 4); }
-};
-
 // A finished daily game on the upload screen: the day, three moves and the final score.
 void FinishedDailyGame() {
     game.menu.menuScreen = UploadScore;
@@ -590,6 +566,7 @@ TEST_F(MenuCommands, DailyUploadPostsTheRun) {
             OnMenuClick();
             EXPECT_EQ(game.menu.uploadPending, 1);
             EXPECT_TRUE(CollectUploadAnswer());
+            service.Finish();
             EXPECT_EQ(service.request.rfind("POST /Vexlo/daily.php HTTP/1.1\r\n", 0), 0u)
                 << service.request;
             EXPECT_NE(
